@@ -1,0 +1,171 @@
+#include "core/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/owners.h"
+#include "core/util.h"
+
+namespace {
+
+enum class setting_kind { text, directory };
+
+struct config_key_t {
+    const char *key;
+    size_t offset;  // of the field in context_t
+    setting_kind kind;
+};
+
+// In the order in which config_save writes them.
+constexpr config_key_t CONFIG_KEYS[] = {
+    {.key = "REPOSITORY", .offset = offsetof(context_t, repository), .kind = setting_kind::text},
+    {.key = "PROXY", .offset = offsetof(context_t, proxy), .kind = setting_kind::text},
+    {.key = "PROXY_LOGIN", .offset = offsetof(context_t, proxy_login), .kind = setting_kind::text},
+    {.key = "PROXY_PASSWD", .offset = offsetof(context_t, proxy_passwd), .kind = setting_kind::text},
+    {.key = "DOWNLOAD_DIR", .offset = offsetof(context_t, download_dir),
+     .kind = setting_kind::directory},
+    {.key = "TEMPORARY_DIR", .offset = offsetof(context_t, temp_dir),
+     .kind = setting_kind::directory},
+};
+
+char *field_of(context_t *ctx, const config_key_t &k) {
+    return reinterpret_cast<char *>(ctx) + k.offset;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+void set_directory(char *field, const char *value) {
+    if (util_mkdir_p(value) != 0) {
+        fprintf(stderr, "failed to create path %s\n", value);
+        return;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(value, resolved) == nullptr) {
+        fprintf(stderr, "realpath(%s) failed\n", value);
+        ctx_copy_field(field, CTX_PATH_SIZE, value);
+        return;
+    }
+    ctx_copy_field(field, CTX_PATH_SIZE, resolved);
+}
+
+}  // namespace
+
+char *config_parse_line(char *line, char *key) {
+    if (line[0] == '#' || line[0] == ';' || strlen(line) <= 1)
+        return nullptr;
+    size_t len = strlen(line);
+    while (len > 0 && strchr(" \t\r\n", line[len - 1]) != nullptr)
+        line[--len] = '\0';
+    if (len == 0)
+        return nullptr;
+    char *p = line;
+    while (is_blank(*p))
+        ++p;
+    size_t key_len = strcspn(p, " \t=");
+    char *value = p + key_len;
+    if (*value != '\0')
+        value += strspn(value, " \t=");
+    ctx_copy_field(key, CONFIG_LINE_SIZE, std::string(p, key_len).c_str());
+    return value;
+}
+
+int config_load(context_t *ctx) {
+    file_ptr in(fopen(ctx->conf_path, "re"));
+    if (!in) {
+        log_message(LOG_WARN, "[config] error opening file %s (%s)", ctx->conf_path, strerror(errno));
+        log_message(LOG_WARN, "[config] using default settings");
+        return 1;
+    }
+    char line[CONFIG_LINE_SIZE];
+    char key[CONFIG_LINE_SIZE];
+    bool in_long_line = false;
+    while (fgets(line, sizeof line, in.get()) != nullptr) {
+        size_t len = strlen(line);
+        bool complete = (len > 0 && line[len - 1] == '\n') || feof(in.get());
+        if (in_long_line || !complete) {
+            // A line longer than the buffer is dropped whole: its pieces
+            // must not be read as lines of their own.
+            if (!in_long_line)
+                log_message(LOG_WARN, "[config] ignoring a line longer than %d characters in %s",
+                            CONFIG_LINE_SIZE - 2, ctx->conf_path);
+            in_long_line = !complete;
+            continue;
+        }
+        const char *value = config_parse_line(line, key);
+        if (value == nullptr)
+            continue;
+        for (const config_key_t &k : CONFIG_KEYS) {
+            if (strcmp(key, k.key) != 0)
+                continue;
+            if (k.kind == setting_kind::directory)
+                set_directory(field_of(ctx, k), value);
+            else
+                ctx_copy_field(field_of(ctx, k), CTX_PATH_SIZE, value);
+        }
+    }
+    in.reset();
+    config_build_proxy_credential(ctx);
+    return 0;
+}
+
+int config_save(context_t *ctx) {
+    std::string reason;
+    for (const config_key_t &k : CONFIG_KEYS)
+        // A line break would let one value write further settings.
+        if (strpbrk(field_of(ctx, k), "\r\n") != nullptr)
+            reason = std::string(k.key) + " holds a line break";
+
+    std::string tmp = std::string(ctx->conf_path) + ".XXXXXX";
+    int fd = reason.empty() ? mkostemp(tmp.data(), O_CLOEXEC) : -1;  // mode 0600 from creation
+    file_ptr out(fd >= 0 ? fdopen(fd, "w") : nullptr);
+    bool ok = bool(out);
+    if (!ok && fd >= 0)
+        close(fd);
+    for (const config_key_t &k : CONFIG_KEYS) {
+        const char *value = field_of(ctx, k);
+        if (ok && *value != '\0')
+            ok = fprintf(out.get(), "%s = %s\n", k.key, value) >= 0;
+    }
+    ok = ok && fflush(out.get()) == 0 && fsync(fileno(out.get())) == 0;
+    int err = errno;
+    if (out && fclose(out.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(tmp.c_str(), ctx->conf_path) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        if (fd >= 0)
+            unlink(tmp.c_str());
+        if (reason.empty())
+            reason = strerror(err);
+        log_message(LOG_WARN, "[config] error saving configuration file %s (%s)", ctx->conf_path,
+                    reason.c_str());
+        return OP_ERROR;
+    }
+    log_message(LOG_INFO, "[config] saved configuration file %s", ctx->conf_path);
+    return OP_DONE;
+}
+
+void config_build_proxy_credential(context_t *ctx) {
+    ctx->proxy_enabled = ctx->proxy[0] != '\0' ? 1 : 0;
+    std::string cred = ctx->proxy_login;
+    if (ctx->proxy_passwd[0] != '\0')
+        cred += std::string(":") + ctx->proxy_passwd;
+    // A credential that does not fit would authenticate with a cut password.
+    if (cred.size() > CTX_PATH_SIZE - 1) {
+        log_message(LOG_WARN, "[config] proxy login and password are too long");
+        cred.clear();
+    }
+    ctx_copy_field(ctx->proxy_credential, CTX_PATH_SIZE, cred.c_str());
+}

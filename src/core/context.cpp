@@ -1,0 +1,126 @@
+#include "core/context.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "core/util.h"
+
+void ctx_copy_field(char *field, size_t size, const char *text) {
+    if (size == 0)
+        return;
+    size_t len = strnlen(text, size - 1);
+    memmove(field, text, len);
+    field[len] = '\0';
+}
+
+int ctx_init(context_t *ctx) {
+    *ctx = CONTEXT_DEFAULTS;
+    ptr_vector_t **lists[] = {&ctx->versions, &ctx->selected_versions, &ctx->check_messages,
+                              &ctx->check_lines};
+    for (ptr_vector_t **list : lists) {
+        *list = vec_new();
+        if (*list == nullptr) {
+            for (ptr_vector_t **made : lists) {
+                vec_free(*made, nullptr);
+                *made = nullptr;
+            }
+            return -1;
+        }
+    }
+    return 0;
+}
+
+const char *ctx_home_dir() {
+    if (const char *home = getenv("HOME"))
+        return home;
+    if (const struct passwd *pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
+        return pw->pw_dir;
+    // No home at all: the paths go under the root directory, as with an
+    // empty HOME.
+    return "";
+}
+
+int ctx_make_paths(context_t *ctx) {
+    const std::string home = ctx_home_dir();
+    char *paths[] = {ctx->conf_path, ctx->log_path, ctx->download_dir,
+                     ctx->logs_dir,  ctx->temp_dir, ctx->meta_dir};
+    for (char *path : paths) {
+        std::string full = home + path;
+        if (full.size() > CTX_PATH_SIZE - 1) {
+            log_message(LOG_FATAL, "[general] home directory %s is too long", home.c_str());
+            return -1;
+        }
+        ctx_copy_field(path, CTX_PATH_SIZE, full.c_str());
+    }
+    util_mkdir_p((home + "/calivane").c_str());
+    for (const char *dir : {ctx->logs_dir, ctx->download_dir, ctx->temp_dir, ctx->meta_dir})
+        util_mkdir_p(dir);
+    return 0;
+}
+
+void ctx_open_log(context_t *ctx) {
+    // Close-on-exec: the installer gets the log's path, not our descriptor.
+    ctx->log_stream = fopen(ctx->log_path, "a+e");
+    if (ctx->log_stream == nullptr) {
+        log_message(LOG_FATAL, "Error opening log file %s: \n\t%s", ctx->log_path, strerror(errno));
+        exit(1);
+    }
+    log_set_stream(ctx->log_stream);
+}
+
+void ctx_close_log(context_t *ctx) {
+    if (ctx->log_stream != nullptr) {
+        if (log_stream() == ctx->log_stream)
+            log_set_stream(nullptr);
+        fclose(ctx->log_stream);
+        ctx->log_stream = nullptr;
+    }
+}
+
+context_t *ctx_create() {
+    auto *ctx = new (std::nothrow) context_t;
+    if (ctx == nullptr)
+        return nullptr;
+    if (ctx_init(ctx) != 0) {
+        delete ctx;
+        return nullptr;
+    }
+    if (ctx_make_paths(ctx) != 0) {
+        ctx_free(ctx);
+        return nullptr;
+    }
+    ctx_open_log(ctx);
+    config_load(ctx);
+    if (getuid() != 0) {
+        ctx->can_install = 0;
+        ctx->download_only = 1;
+    }
+    return ctx;
+}
+
+void ctx_destroy(context_t *ctx) {
+    if (ctx == nullptr)
+        return;
+    ctx_free(ctx);
+}
+
+void ctx_free(context_t *ctx) {
+    if (ctx == nullptr)
+        return;
+    vec_free(ctx->versions, nullptr);
+    vec_free(ctx->selected_versions, nullptr);
+    vec_free(ctx->downloaded_files, vec_item_free);
+    vec_free(ctx->check_messages, vec_item_free);
+    vec_free(ctx->check_lines, vec_item_free);
+    free(ctx->version_filter);
+    ctx_close_log(ctx);
+    delete ctx;
+}

@@ -1,0 +1,129 @@
+// The context: the one record that every part of the program receives.
+//
+// Ownership: one context per process, made by ctx_create and ended by
+// ctx_destroy right before the process exits. It owns every setting and path,
+// the log stream, the versions of the loaded index (and through them their
+// templates), the texts of downloaded_files, check_messages and check_lines,
+// version_filter and the main form. selected_versions only borrows from
+// versions.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+
+#include "core/vector.h"
+
+constexpr int CTX_PATH_SIZE = 4096;
+constexpr int CTX_HOST_SIZE = 256;
+
+extern const char *const g_program_version;  // "4.7.0"
+extern const char *const g_program_build;    // "6"
+
+enum op_result_t { OP_DONE = 1, OP_CANCELLED = 2, OP_ERROR = 3 };
+
+enum wizard_state_t {
+    WIZ_WELCOME = 0,
+    WIZ_SETTINGS = 1,
+    WIZ_COMPONENTS = 2,
+    WIZ_CHECKS = 3,
+    WIZ_VERSIONS = 4,
+    WIZ_TEMPLATES = 5,
+    WIZ_SUMMARY = 6,
+    WIZ_INSTALL = 7,
+    WIZ_FINISHED = 8,
+};
+constexpr int WIZ_SCREEN_COUNT = 8;
+
+enum screen_result_t {
+    SCR_STAY = 0,
+    SCR_QUIT = 1,
+    SCR_NEXT = 2,
+    SCR_BACK = 3,
+    SCR_REBUILD = 4,
+};
+
+enum next_step_t { STEP_PROCEED = 1, STEP_SETTINGS = 2, STEP_SUMMARY = 6 };
+
+struct context_t;
+struct tui_form_t;
+struct tui_widget_t;
+
+using screen_handler_fn_t = int (*)(tui_widget_t *widget, int key, context_t *ctx);
+using screen_create_fn_t = tui_form_t *(*)(context_t *ctx);
+using screen_run_fn_t = int (*)(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
+                                screen_handler_fn_t handler);
+using screen_leave_fn_t = void (*)(int result, context_t *ctx);
+
+struct wizard_screen_t {
+    screen_create_fn_t create;
+    screen_run_fn_t run;
+    screen_handler_fn_t handler;
+    screen_leave_fn_t leave;
+};
+
+struct context_t {
+    char conf_path[CTX_PATH_SIZE];
+    char log_path[CTX_PATH_SIZE];
+    char download_dir[CTX_PATH_SIZE];
+    char temp_dir[CTX_PATH_SIZE];
+    char meta_dir[CTX_PATH_SIZE];
+    char repository[CTX_PATH_SIZE];
+    char proxy[CTX_PATH_SIZE];
+    char proxy_login[CTX_PATH_SIZE];
+    char proxy_passwd[CTX_PATH_SIZE];
+    char proxy_credential[CTX_PATH_SIZE];
+    FILE *log_stream;
+    char logs_dir[CTX_PATH_SIZE];
+    ptr_vector_t *versions;           // of version_t, owned
+    int download_only;
+    int proxy_enabled;
+    ptr_vector_t *selected_versions;  // borrowed version_t pointers
+    ptr_vector_t *downloaded_files;   // owned texts
+    char host_arch[CTX_HOST_SIZE];
+    char host_platform[CTX_HOST_SIZE];
+    int template_set;
+    wizard_screen_t screens[WIZ_SCREEN_COUNT];
+    int wizard_state;
+    int next_step;
+    tui_form_t *main_screen;
+    int can_install;
+    int checks_result;
+    ptr_vector_t *check_messages;  // owned texts
+    ptr_vector_t *check_lines;     // owned texts
+    char *version_filter;          // owned (malloc), or none
+};
+
+extern const context_t CONTEXT_DEFAULTS;
+
+context_t *ctx_create();
+int ctx_init(context_t *ctx);
+const char *ctx_home_dir();
+// -1 when home plus a default path does not fit its field.
+int ctx_make_paths(context_t *ctx);
+void ctx_open_log(context_t *ctx);
+void ctx_close_log(context_t *ctx);
+void ctx_destroy(context_t *ctx);
+void ctx_free(context_t *ctx);
+
+// Signals and run-mode flags.
+int ctx_init_signals();
+int ctx_set_sigwinch();
+void ctx_on_sigwinch(int sig);
+int ctx_set_sigchld(int enable);
+void ctx_on_sigchld(int sig);
+void ctx_enter_console_mode();
+void ctx_on_terminate(int sig);
+void ctx_on_ignored_signal(int sig);
+int ctx_console_mode();
+int ctx_terminate_requested();
+
+extern volatile sig_atomic_t g_console_mode;
+extern volatile sig_atomic_t g_terminate_requested;
+extern volatile sig_atomic_t g_resize_pending;
+
+// Copies text into a fixed field, cut to its size less one.
+void ctx_copy_field(char *field, size_t size, const char *text);
+template <size_t N>
+inline void ctx_set_field(char (&field)[N], const char *text) {
+    ctx_copy_field(field, N, text);
+}

@@ -1,0 +1,76 @@
+// Run-mode flags and the signal handlers that set them. Handlers only store
+// into a volatile sig_atomic_t; the main thread polls.
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "core/context.h"
+#include "core/log.h"
+
+volatile sig_atomic_t g_console_mode = 0;
+volatile sig_atomic_t g_terminate_requested = 0;
+volatile sig_atomic_t g_resize_pending = 0;
+
+namespace {
+
+int install(int sig, void (*handler)(int), bool block_all, int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    if (block_all)
+        sigfillset(&sa.sa_mask);
+    else
+        sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    if (sigaction(sig, &sa, nullptr) != 0) {
+        log_message(LOG_FATAL, "[general] sigaction error: %s\n", strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ctx_on_sigwinch(int) { g_resize_pending = 1; }
+
+int ctx_set_sigwinch() {
+    g_resize_pending = 0;
+    // No SA_RESTART: a blocked key read must fail with EINTR so the key
+    // reader turns it into a resize.
+    return install(SIGWINCH, ctx_on_sigwinch, true, 0);
+}
+
+int ctx_init_signals() { return ctx_set_sigwinch(); }
+
+void ctx_on_sigchld(int) {
+    int saved = errno;
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    errno = saved;
+}
+
+int ctx_set_sigchld(int enable) {
+    return install(SIGCHLD, enable ? ctx_on_sigchld : SIG_DFL, false, 0);
+}
+
+void ctx_on_terminate(int) { g_terminate_requested = 1; }
+
+// A handler, not SIG_IGN: an ignored disposition would be inherited by the
+// children we start, a caught one is reset to default by exec.
+void ctx_on_ignored_signal(int) {}
+
+void ctx_enter_console_mode() {
+    g_terminate_requested = 0;
+    // SA_RESTART: in console mode a signal only raises the flag; the work
+    // that it interrupts goes on.
+    install(SIGTERM, ctx_on_terminate, false, SA_RESTART);
+    install(SIGINT, ctx_on_terminate, false, SA_RESTART);
+    install(SIGPIPE, ctx_on_ignored_signal, false, SA_RESTART);
+    install(SIGHUP, ctx_on_ignored_signal, false, SA_RESTART);
+    g_console_mode = 1;
+}
+
+int ctx_console_mode() { return g_console_mode; }
+
+int ctx_terminate_requested() { return g_terminate_requested; }

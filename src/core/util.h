@@ -1,0 +1,48 @@
+// Small services that several subsystems share: size, rate and duration
+// texts, directories, host facts, the version directory and its README, line
+// measures of the error dialog.
+//
+// Ownership: texts are returned as std::string; util_read_lines returns a
+// malloc'ed array that util_free_lines frees.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+
+struct version_t;
+struct os_distribution_t;
+
+std::string util_format_size(long double value, int width, const char *suffix);
+std::string util_format_rate(long double value, int width, const char *suffix);
+std::string util_format_duration(long double seconds, int width, const char *suffix);
+
+int util_mkdir_p(const char *path);
+int util_get_arch(char *buf /* CTX_HOST_SIZE bytes */);
+int util_get_os_name(char *buf);
+int util_read_release_file(const char *path, os_distribution_t *rec);
+int util_clean_dir(const char *dir);
+
+// 1 when the id can stand as one path component of a version directory.
+int util_safe_path_component(std::string_view id);
+// The version directory; the display form for no version; empty (none) when a
+// platform or architecture id is not a safe path component.
+std::string util_version_dir(const context_t *ctx, const version_t *version);
+int util_write_readme(const version_t *version, const context_t *ctx);
+
+size_t util_wrap_len(const char *text, int width);
+size_t util_segment_len(const char *text, size_t len);
+std::string util_strndup(const char *text, size_t n);
+char **util_read_lines(FILE *in);
+void util_free_lines(char **lines);
+
+// The URL or proxy text with the password of a "user:password@" part shown as
+// "***"; every text that may carry one goes through this before it is shown.
+std::string util_mask_url_password(std::string_view url);
+
+extern const char *const README_TEXT[];
+extern const int README_TEXT_LINES;
+extern const char *const README_FOREIGN_TEXT[];
+extern const int README_FOREIGN_TEXT_LINES;

@@ -1,0 +1,95 @@
+// Directories: creating with parents, emptying without a shell.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/util.h"
+
+namespace {
+
+// 0 when the directory exists or was made; else the errno.
+int make_one(const std::string &path) {
+    if (mkdir(path.c_str(), 0755) == 0)
+        return 0;
+    int err = errno;
+    if (err != EEXIST)
+        return err;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// Removes everything inside the open directory; never follows a symbolic
+// link (links are removed as entries). Gives 0 or the first errno.
+int empty_dir_fd(int dirfd) {
+    DIR *dir = fdopendir(dirfd);
+    if (dir == nullptr) {
+        int err = errno;
+        close(dirfd);
+        return err;
+    }
+    int result = 0;
+    while (struct dirent *e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            result = errno;
+            break;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            int sub = openat(dirfd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) {
+                result = errno;
+                break;
+            }
+            if ((result = empty_dir_fd(sub)) != 0)
+                break;
+            if (unlinkat(dirfd, e->d_name, AT_REMOVEDIR) != 0) {
+                result = errno;
+                break;
+            }
+        } else if (unlinkat(dirfd, e->d_name, 0) != 0) {
+            result = errno;
+            break;
+        }
+    }
+    closedir(dir);
+    return result;
+}
+
+}  // namespace
+
+int util_mkdir_p(const char *path) {
+    std::string whole(path);
+    int err = 0;
+    for (size_t pos = whole.find('/', 1); err == 0 && pos != std::string::npos;
+         pos = whole.find('/', pos + 1))
+        err = make_one(whole.substr(0, pos));
+    if (err == 0)
+        err = make_one(whole);
+    if (err != 0) {
+        log_message(LOG_WARN, "[general] error creating path %s (%s)", path, strerror(err));
+        return -1;
+    }
+    return 0;
+}
+
+int util_clean_dir(const char *dir) {
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return 0;  // a missing directory counts as empty
+    int err = fd < 0 ? errno : empty_dir_fd(fd);
+    if (err != 0) {
+        log_message(LOG_WARN, "[general] error cleaning directory %s (%s)", dir, strerror(err));
+        return -1;
+    }
+    return 0;
+}

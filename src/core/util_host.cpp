@@ -1,0 +1,96 @@
+// Host facts: architecture, platform name, release-file lines.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/owners.h"
+#include "core/process.h"
+#include "core/util.h"
+#include "index/catalogue.h"
+
+namespace {
+
+constexpr const char *UNAME_PATH = "/bin/uname";
+
+// The kernel's machine name, with every i?86 reported as i386.
+std::string kernel_machine() {
+    struct utsname u {};
+    if (uname(&u) != 0)
+        return {};
+    std::string m = u.machine;
+    if (m.size() == 4 && m[0] == 'i' && m[2] == '8' && m[3] == '6')
+        return "i386";
+    return m;
+}
+
+// What "uname -i" printed: the last line, without its final line feed only.
+std::string last_line(std::string out) {
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    size_t nl = out.rfind('\n');
+    if (nl != std::string::npos)
+        out.erase(0, nl + 1);
+    return out.substr(0, CTX_HOST_SIZE - 1);
+}
+
+}  // namespace
+
+int util_get_arch(char *buf) {
+    std::string arch;
+    struct stat st {};
+    if (stat(UNAME_PATH, &st) != 0) {
+        log_message(LOG_WARN, "[general] error getting information about file %s (%s)", UNAME_PATH,
+                    strerror(errno));
+    } else {
+        const char *const argv[] = {UNAME_PATH, "-i", nullptr};
+        std::string out;
+        int status = -1;
+        if (proc_capture(argv, &out, &status) == 0 && status == 0)
+            arch = last_line(out);
+    }
+    // Many systems print "unknown" for the hardware platform.
+    if (arch.empty() || arch == "unknown")
+        arch = kernel_machine();
+    if (arch.empty())
+        return -1;
+    ctx_copy_field(buf, CTX_HOST_SIZE, arch.c_str());
+    return 0;
+}
+
+int util_get_os_name(char *buf) {
+    strcpy(buf, "Linux");
+    return 0;
+}
+
+int util_read_release_file(const char *path, os_distribution_t *rec) {
+    // Non-blocking and regular files only: a FIFO or device named as a
+    // release file must not hang or feed the check.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    file_ptr in(fdopen(fd, "r"));
+    if (!in) {
+        close(fd);
+        return 0;
+    }
+    char line[4095];
+    if (fgets(line, sizeof line, in.get()) == nullptr)
+        return 0;
+    size_t len = strlen(line);
+    while (len > 0 && strchr(" \t\r\n", line[len - 1]) != nullptr)
+        line[--len] = '\0';
+    rec->release_file = path;
+    rec->release_string = line;
+    return 1;
+}

@@ -1,0 +1,80 @@
+// Text helpers: line measures, bounded copies, reading lines, masking.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/util.h"
+
+size_t util_wrap_len(const char *text, int width) {
+    if (text == nullptr || width <= 0)
+        return 0;
+    size_t w = static_cast<size_t>(width);
+    if (strnlen(text, w + 1) <= w)
+        return strlen(text);
+    for (size_t i = w; i >= 1; --i)
+        if (text[i] == ' ')
+            return i + 1;
+    return w;
+}
+
+size_t util_segment_len(const char *text, size_t len) { return text == nullptr ? 0 : len; }
+
+std::string util_strndup(const char *text, size_t n) {
+    return text == nullptr ? std::string() : std::string(text, strnlen(text, n));
+}
+
+char **util_read_lines(FILE *in) {
+    constexpr size_t STEP = 50;
+    constexpr size_t MAX_LINES = 10001;
+    if (in == nullptr)
+        return nullptr;
+    size_t cap = STEP, count = 0;
+    auto **lines = static_cast<char **>(calloc(cap + 1, sizeof(char *)));
+    if (lines == nullptr)
+        return nullptr;
+    char *line = nullptr;
+    size_t size = 0;
+    ssize_t len;
+    while (count < MAX_LINES && (len = getline(&line, &size, in)) >= 0) {
+        if (len > 0 && line[len - 1] == '\n')
+            line[len - 1] = '\0';
+        if (count == cap) {
+            auto **grown = static_cast<char **>(realloc(lines, (cap + STEP + 1) * sizeof(char *)));
+            if (grown == nullptr)
+                break;  // keep what was read
+            lines = grown;
+            cap += STEP;
+        }
+        lines[count++] = line;
+        lines[count] = nullptr;
+        line = nullptr;
+        size = 0;
+    }
+    free(line);
+    return lines;
+}
+
+void util_free_lines(char **lines) {
+    if (lines == nullptr)
+        return;
+    for (char **l = lines; *l != nullptr; ++l)
+        free(*l);
+    free(lines);
+}
+
+std::string util_mask_url_password(std::string_view url) {
+    size_t start = url.find("://");
+    start = start == std::string_view::npos ? 0 : start + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string_view authority = url.substr(start, end == std::string_view::npos ? end : end - start);
+    size_t at = authority.rfind('@');
+    if (at == std::string_view::npos)
+        return std::string(url);
+    size_t colon = authority.find(':');
+    if (colon == std::string_view::npos || colon > at)
+        return std::string(url);
+    std::string masked(url.substr(0, start + colon + 1));
+    masked += "***";
+    masked += url.substr(start + at);
+    return masked;
+}

@@ -1,0 +1,2 @@
+// Catalogue records: constructors, destructors, sizes, texts.
+#include "index/catalogue.h"

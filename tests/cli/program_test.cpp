@@ -1,0 +1,93 @@
+// The built program, run with a temporary home.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "fixtures/testkit.h"
+
+using testkit::run_program;
+using testkit::TempDir;
+
+namespace {
+
+std::string usage() { return testkit::read_file(testkit::fixtures_dir() + "/cli/usage.txt"); }
+
+TEST(Program, HelpAndUsageErrors) {
+    TempDir home;
+    struct status_case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const status_case cases[] = {
+        {{"--help"}, 0, usage()},
+        {{"-h", "--whatever"}, 0, usage()},
+        {{"help"}, 0, usage()},
+        {{"HeLp", "stray"}, 0, usage()},
+        {{"--HELP"}, 255, "Unknown command --HELP\n" + usage()},
+        {{"frobnicate", "--repo", "x"}, 255, "Unknown command frobnicate\n" + usage()},
+        {{"help", "-Y", "-h"}, 255, usage() + usage()},
+        {{"show-config", "--archs", ";"}, 1, "Invalid argument for option --archs\n"},
+    };
+    for (const auto &c : cases) {
+        auto r = run_program(home.path(), c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+        EXPECT_EQ(r.out, "") << c.args[0];
+    }
+}
+
+TEST(Program, ShowConfigFromDefaultsFileAndOptions) {
+    TempDir home;
+    auto r = run_program(home.path(), {"show-config"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Repository: http://repository.invalid\nProxy host: \nProxy login: \n"
+                     "Download directory: " + home / "calivane/download" + "\n"
+                     "Temporary directory: " + home / "calivane/tmp" + "\n");
+
+    testkit::write_file(home / "calivane/conf",
+                        "REPOSITORY = http://mirror.local/cv\nPROXY = http://bob:pw1@proxy.local:3128\n"
+                        "PROXY_LOGIN = bob\nPROXY_PASSWD = topsecret\nDOWNLOAD_DIR = " + home / "dl" + "\n");
+    r = run_program(home.path(), {"SHOW-CONFIG", "--temp-dir", home / "t", "--proxy-passw", "other"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Repository: http://mirror.local/cv\nProxy host: http://bob:***@proxy.local:3128\n"
+                     "Proxy login: bob\nDownload directory: " + home / "dl" + "\n"
+                     "Temporary directory: " + home / "t" + "\n");
+    for (const char *secret : {"topsecret", "other", "pw1"}) {
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(testkit::read_file(home / "calivane/logs/cvkitrunner.log").find(secret),
+                  std::string::npos) << secret;
+    }
+    // The unattended mode never writes the configuration file.
+    EXPECT_NE(testkit::read_file(home / "calivane/conf").find("topsecret"), std::string::npos);
+}
+
+TEST(Program, FirstRunMakesTheDirectoriesAndALog) {
+    TempDir home;
+    auto r = run_program(home.path(), {"help"});
+    ASSERT_EQ(r.status, 0);
+    for (const char *dir : {"calivane/logs", "calivane/download", "calivane/tmp", "calivane/meta"})
+        EXPECT_TRUE(testkit::exists(home / dir)) << dir;
+    std::string log = testkit::read_file(home / "calivane/logs/cvkitrunner.log");
+    std::regex lines(R"(\[\d{2} [A-Z][a-z]+ \d{4} \d{2}:\d{2}:\d{2}\] \[WARN\] \[config\] error opening file .*/calivane/conf \(No such file or directory\)
+\[\d{2} [A-Z][a-z]+ \d{4} \d{2}:\d{2}:\d{2}\] \[WARN\] \[config\] using default settings
+)");
+    EXPECT_TRUE(std::regex_match(log, lines)) << log;
+}
+
+TEST(Program, UnopenableLogEndsWithStatusOne) {
+    TempDir home;
+    // A directory where the log file should be.
+    ASSERT_EQ(mkdir((home / "calivane").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home / "calivane/logs").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home / "calivane/logs/cvkitrunner.log").c_str(), 0755), 0);
+    auto r = run_program(home.path(), {"show-config"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error opening log file " + home / "calivane/logs/cvkitrunner.log" +
+                         ": \n\tIs a directory\n");
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <cstring>
+#include <memory>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "fixtures/log_capture.h"
+#include "fixtures/testkit.h"
+
+using testkit::TempDir;
+
+namespace {
+
+struct parse_case {
+    const char *line;
+    const char *key;    // none: the line is skipped
+    const char *value;
+};
+
+TEST(ConfigParseLine, SplitsKeyAndValue) {
+    const parse_case cases[] = {
+        {"REPOSITORY = http://r/x\n", "REPOSITORY", "http://r/x"},
+        {"REPOSITORY=http://r/x", "REPOSITORY", "http://r/x"},
+        {"REPOSITORY \t=  = http://r/x  \r\n", "REPOSITORY", "http://r/x"},
+        {"  PROXY host:3128", "PROXY", "host:3128"},
+        {"DOWNLOAD_DIR /a dir/with blanks", "DOWNLOAD_DIR", "/a dir/with blanks"},
+        {"PROXY\n", "PROXY", ""},
+        {"   # note", "#", "note"},  // only the very first byte makes a comment
+        {"# comment", nullptr, nullptr},
+        {";comment", nullptr, nullptr},
+        {"\n", nullptr, nullptr},
+        {"x", nullptr, nullptr},
+        {" \t \r\n", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        char line[CONFIG_LINE_SIZE];
+        char key[CONFIG_LINE_SIZE] = "";
+        strcpy(line, c.line);
+        const char *value = config_parse_line(line, key);
+        if (c.key == nullptr) {
+            EXPECT_EQ(value, nullptr) << c.line;
+            continue;
+        }
+        ASSERT_NE(value, nullptr) << c.line;
+        EXPECT_STREQ(key, c.key) << c.line;
+        EXPECT_STREQ(value, c.value) << c.line;
+    }
+}
+
+class ConfigFile : public testing::Test {
+protected:
+    void SetUp() override {
+        ctx_.reset(new context_t(CONTEXT_DEFAULTS));
+        ctx_set_field(ctx_->conf_path, (tmp_ / "conf").c_str());
+    }
+    void load(const std::string &text) {
+        testkit::write_file(tmp_ / "conf", text);
+        ASSERT_EQ(config_load(ctx_.get()), 0);
+    }
+    testkit::LogCapture log_;
+    TempDir tmp_;
+    std::unique_ptr<context_t> ctx_;
+};
+
+TEST_F(ConfigFile, MissingFileKeepsDefaults) {
+    EXPECT_EQ(config_load(ctx_.get()), 1);
+    EXPECT_STREQ(log_last_message(), "[config] using default settings");
+    EXPECT_STREQ(ctx_->repository, CONTEXT_DEFAULTS.repository);
+    EXPECT_EQ(ctx_->proxy_enabled, 0);
+}
+
+TEST_F(ConfigFile, CredentialFromLoginAndPassword) {
+    load("PROXY = proxy.local:3128\nPROXY_LOGIN = alice\n");
+    EXPECT_STREQ(ctx_->proxy_credential, "alice");
+    EXPECT_EQ(ctx_->proxy_enabled, 1);
+
+    load("PROXY_LOGIN=\nPROXY_PASSWD = s3cret\n");
+    EXPECT_STREQ(ctx_->proxy_credential, ":s3cret");
+    ctx_set_field(ctx_->proxy_login, "bob");
+    config_build_proxy_credential(ctx_.get());
+    EXPECT_STREQ(ctx_->proxy_credential, "bob:s3cret");
+}
+
+TEST_F(ConfigFile, KeysAreExactAndTheLastWins) {
+    load("REPOSITORY http://one\nrepository http://lower\nREPOSITORY http://two\n"
+         "PROXY host\nPROXY\nUNKNOWN x\n");
+    EXPECT_STREQ(ctx_->repository, "http://two");
+    EXPECT_STREQ(ctx_->proxy, "");
+    EXPECT_EQ(ctx_->proxy_enabled, 0);
+}
+
+TEST_F(ConfigFile, DirectoriesAreCreatedAndResolved) {
+    ASSERT_EQ(chdir(tmp_.path().c_str()), 0);
+    ASSERT_EQ(symlink(tmp_.path().c_str(), (tmp_ / "via-link").c_str()), 0);
+    load("DOWNLOAD_DIR = rel/dl\nTEMPORARY_DIR = " + (tmp_ / "via-link/t/u") + "\n");
+    ASSERT_EQ(chdir("/"), 0);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(tmp_.path().c_str(), real), nullptr);
+    EXPECT_EQ(std::string(ctx_->download_dir), std::string(real) + "/rel/dl");
+    EXPECT_EQ(std::string(ctx_->temp_dir), std::string(real) + "/t/u");
+}
+
+TEST_F(ConfigFile, DirectoryThatCannotBeMadeIsSkipped) {
+    testkit::write_file(tmp_ / "blocker", "x");
+    testing::internal::CaptureStderr();
+    load("DOWNLOAD_DIR = " + (tmp_ / "blocker/dl") + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "failed to create path " + (tmp_ / "blocker/dl") + "\n");
+    EXPECT_STREQ(ctx_->download_dir, CONTEXT_DEFAULTS.download_dir);
+}
+
+TEST_F(ConfigFile, OverlongLineIsDiscardedWhole) {
+    // Read in buffer-sized pieces, the tail would become a line of its own.
+    std::string head = "PROXY_LOGIN = ";
+    head += std::string(CONFIG_LINE_SIZE - 1 - head.size(), 'a');
+    load("PROXY = first\n" + head + "REPOSITORY http://smuggled\nPROXY_LOGIN kept\n");
+    EXPECT_STREQ(ctx_->repository, CONTEXT_DEFAULTS.repository);
+    EXPECT_STREQ(ctx_->proxy, "first");
+    EXPECT_STREQ(ctx_->proxy_login, "kept");
+}
+
+TEST_F(ConfigFile, SavedFileReadsBackAndIsPrivate) {
+    ctx_set_field(ctx_->repository, "http://repo.local/base");
+    ctx_set_field(ctx_->proxy, "proxy.local:3128");
+    ctx_set_field(ctx_->proxy_login, "alice");
+    ctx_set_field(ctx_->proxy_passwd, "pa ss");
+    ctx_set_field(ctx_->download_dir, tmp_.path().c_str());
+    ctx_set_field(ctx_->temp_dir, "");
+    testkit::write_file(tmp_ / "conf", "old\n", 0644);
+    ASSERT_EQ(config_save(ctx_.get()), OP_DONE);
+
+    EXPECT_EQ(testkit::read_file(tmp_ / "conf"),
+              "REPOSITORY = http://repo.local/base\nPROXY = proxy.local:3128\n"
+              "PROXY_LOGIN = alice\nPROXY_PASSWD = pa ss\nDOWNLOAD_DIR = " + tmp_.path() + "\n");
+    struct stat st {};
+    ASSERT_EQ(stat((tmp_ / "conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::unique_ptr<context_t> back(new context_t(CONTEXT_DEFAULTS));
+    ctx_set_field(back->conf_path, ctx_->conf_path);
+    ASSERT_EQ(config_load(back.get()), 0);
+    for (auto field : {&context_t::repository, &context_t::proxy, &context_t::proxy_login,
+                       &context_t::proxy_passwd, &context_t::download_dir})
+        EXPECT_STREQ(back.get()->*field, ctx_.get()->*field);
+    EXPECT_STREQ(back->proxy_credential, "alice:pa ss");
+}
+
+TEST_F(ConfigFile, LineBreakInAValueIsRefused) {
+    testkit::write_file(tmp_ / "conf", "REPOSITORY = http://kept\n");
+    ctx_set_field(ctx_->proxy, "host\nREPOSITORY = http://evil");
+    EXPECT_EQ(config_save(ctx_.get()), OP_ERROR);
+    EXPECT_NE(std::string(log_last_message()).find("PROXY holds a line break"), std::string::npos);
+    EXPECT_EQ(testkit::read_file(tmp_ / "conf"), "REPOSITORY = http://kept\n");
+}
+
+TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile) {
+    testkit::write_file(tmp_ / "conf", "REPOSITORY = http://kept\n");
+    ctx_set_field(ctx_->repository, std::string(3000, 'r').c_str());
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {100, 100};  // every write past 100 bytes fails, as on a full disk
+        setrlimit(RLIMIT_FSIZE, &lim);
+        int r = config_save(ctx_.get());
+        _exit(r == OP_ERROR ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(testkit::read_file(tmp_ / "conf"), "REPOSITORY = http://kept\n");
+    // No temporary file is left behind.
+    int entries = 0;
+    for (auto &e : std::filesystem::directory_iterator(tmp_.path()))
+        entries += e.path().filename().string().rfind("conf", 0) == 0;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ConfigFile, UnwritableDirectoryIsAnError) {
+    ctx_set_field(ctx_->conf_path, (tmp_ / "no/such/dir/conf").c_str());
+    EXPECT_EQ(config_save(ctx_.get()), OP_ERROR);
+    EXPECT_EQ(std::string(log_last_message()),
+              "[config] error saving configuration file " + (tmp_ / "no/such/dir/conf") +
+                  " (No such file or directory)");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "core/context.h"
+#include "core/log.h"
+#include "fixtures/testkit.h"
+
+namespace {
+
+TEST(Context, HomeComesFromTheEnvironmentThenThePasswordDatabase) {
+    const char *saved = getenv("HOME");
+    std::string keep = saved ? saved : "";
+    setenv("HOME", "", 1);
+    EXPECT_STREQ(ctx_home_dir(), "");
+    unsetenv("HOME");
+    EXPECT_STREQ(ctx_home_dir(), getpwuid(getuid())->pw_dir);
+    if (saved)
+        setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(Context, CreateMakesPathsDirectoriesAndLog) {
+    testkit::TempDir home;
+    const char *saved = getenv("HOME");
+    std::string keep = saved ? saved : "";
+    setenv("HOME", home.path().c_str(), 1);
+    context_t *ctx = ctx_create();
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(std::string(ctx->conf_path), home / "calivane/conf");
+    EXPECT_EQ(std::string(ctx->log_path), home / "calivane/logs/cvkitrunner.log");
+    for (const char *dir : {"calivane/download", "calivane/tmp", "calivane/meta", "calivane/logs"})
+        EXPECT_TRUE(testkit::exists(home / dir)) << dir;
+    EXPECT_NE(ctx->log_stream, nullptr);
+    EXPECT_EQ(vec_count(ctx->versions), 0);
+    EXPECT_NE(ctx->selected_versions, nullptr);
+    EXPECT_EQ(ctx->can_install, getuid() == 0 ? 1 : 0);
+    EXPECT_EQ(ctx->download_only, getuid() == 0 ? 0 : 1);
+    ctx_destroy(ctx);
+    EXPECT_EQ(log_stream(), nullptr);
+    EXPECT_NE(testkit::read_file(home / "calivane/logs/cvkitrunner.log").find("[config] using default settings"),
+              std::string::npos);
+    if (saved)
+        setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(Context, ConsoleModeFlagsAndSignals) {
+    EXPECT_EQ(ctx_console_mode(), 0);
+    ctx_enter_console_mode();
+    EXPECT_EQ(ctx_console_mode(), 1);
+    EXPECT_EQ(ctx_terminate_requested(), 0);
+    raise(SIGPIPE);  // neither ends the process nor sets the flag
+    raise(SIGHUP);
+    EXPECT_EQ(ctx_terminate_requested(), 0);
+    raise(SIGTERM);
+    EXPECT_EQ(ctx_terminate_requested(), 1);
+    ctx_enter_console_mode();
+    EXPECT_EQ(ctx_terminate_requested(), 0);
+    raise(SIGINT);
+    EXPECT_EQ(ctx_terminate_requested(), 1);
+    for (int sig : {SIGTERM, SIGINT, SIGPIPE, SIGHUP})
+        signal(sig, SIG_DFL);
+}
+
+TEST(Context, ResizeFlag) {
+    ASSERT_EQ(ctx_set_sigwinch(), 0);
+    EXPECT_EQ(g_resize_pending, 0);
+    raise(SIGWINCH);
+    EXPECT_EQ(g_resize_pending, 1);
+    ASSERT_EQ(ctx_init_signals(), 0);
+    EXPECT_EQ(g_resize_pending, 0);
+    signal(SIGWINCH, SIG_DFL);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "core/util.h"
+#include "fixtures/testkit.h"
+
+using testkit::TempDir;
+
+namespace {
+
+bool is_dir(const std::string &p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST(UtilMkdir, CreatesParentsOutermostFirstAndAcceptsExisting) {
+    TempDir tmp;
+    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    EXPECT_EQ(util_mkdir_p("a/b/c"), 0);
+    EXPECT_TRUE(is_dir(tmp / "a/b/c"));
+    EXPECT_EQ(util_mkdir_p((tmp / "a/b/c").c_str()), 0);
+    EXPECT_EQ(util_mkdir_p((tmp / "a/b/c/").c_str()), 0);
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST(UtilMkdir, FailsThroughOrOnARegularFile) {
+    TempDir tmp;
+    testkit::write_file(tmp / "file", "x");
+    for (const std::string &path : std::vector<std::string>{tmp / "file/sub", tmp / "file"}) {
+        EXPECT_EQ(util_mkdir_p(path.c_str()), -1) << path;
+        EXPECT_EQ(std::string(log_last_message()),
+                  "[general] error creating path " + path + " (Not a directory)");
+    }
+}
+
+TEST(UtilCleanDir, EmptiesTreeButNeverFollowsLinksOut) {
+    TempDir tmp;
+    testkit::write_file(tmp / "outside/keep.txt", "keep");
+    testkit::write_file(tmp / "work/a.txt", "a");
+    testkit::write_file(tmp / "work/sub/deeper/b.txt", "b");
+    ASSERT_EQ(symlink((tmp / "outside").c_str(), (tmp / "work/link-dir").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "outside/keep.txt").c_str(), (tmp / "work/sub/link-file").c_str()), 0);
+
+    EXPECT_EQ(util_clean_dir((tmp / "work").c_str()), 0);
+    EXPECT_TRUE(is_dir(tmp / "work"));
+    EXPECT_FALSE(testkit::exists(tmp / "work/a.txt"));
+    EXPECT_FALSE(testkit::exists(tmp / "work/sub"));
+    EXPECT_FALSE(testkit::exists(tmp / "work/link-dir"));
+    EXPECT_EQ(testkit::read_file(tmp / "outside/keep.txt"), "keep");
+}
+
+TEST(UtilCleanDir, MissingDirectoryIsEmptyAndAFileIsAnError) {
+    TempDir tmp;
+    EXPECT_EQ(util_clean_dir((tmp / "none").c_str()), 0);
+    testkit::write_file(tmp / "file", "x");
+    EXPECT_EQ(util_clean_dir((tmp / "file").c_str()), -1);
+    EXPECT_NE(std::string(log_last_message()).find("[general] error cleaning directory " + (tmp / "file")),
+              std::string::npos);
+}
+
+}  // namespace
