@@ -79,6 +79,13 @@ int set_directory(char *field, const char *value) {
     return 0;
 }
 
+// Copies the value into a setting of the context, cut to its size.
+template <char (context_t::*field)[CTX_PATH_SIZE]>
+int set_field(option_run_t &run) {
+    ctx_set_field(run.ctx->*field, run.arg);
+    return 0;
+}
+
 int not_for_install_list(option_run_t &run, ptr_vector_t *&list, int letter) {
     // The install command takes the host's own platform and architecture.
     return run.opts->command == CLI_CMD_INSTALL ? 0 : set_list(run, list, letter, ";");
@@ -92,18 +99,9 @@ constexpr option_action_t OPTION_ACTIONS[] = {
          ctx_copy_field(r.opts->dist_ver, CLI_DIST_VER_SIZE, r.arg);
          return 0;
      }},
-    {'r', [](option_run_t &r) {
-         ctx_set_field(r.ctx->repository, r.arg);
-         return 0;
-     }},
-    {'P', [](option_run_t &r) {
-         ctx_set_field(r.ctx->proxy, r.arg);
-         return 0;
-     }},
-    {'L', [](option_run_t &r) {
-         ctx_set_field(r.ctx->proxy_login, r.arg);
-         return 0;
-     }},
+    {'r', set_field<&context_t::repository>},
+    {'P', set_field<&context_t::proxy>},
+    {'L', set_field<&context_t::proxy_login>},
     {'W', [](option_run_t &r) {
          ctx_set_field(r.ctx->proxy_passwd, r.arg);
          // Keep the password out of the process list once it is copied.
