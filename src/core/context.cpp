@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/util.h"
+#include "index/catalogue.h"
 
 void ctx_copy_field(char *field, size_t size, const char *text) {
     if (size == 0)
@@ -115,7 +116,7 @@ void ctx_destroy(context_t *ctx) {
 void ctx_free(context_t *ctx) {
     if (ctx == nullptr)
         return;
-    vec_free(ctx->versions, nullptr);
+    vec_free(ctx->versions, index_version_free);
     vec_free(ctx->selected_versions, nullptr);
     vec_free(ctx->downloaded_files, vec_item_free);
     vec_free(ctx->check_messages, vec_item_free);

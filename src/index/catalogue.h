@@ -5,9 +5,14 @@
 // *_free function (which run the C++ constructor and destructor); a record
 // owns its texts (std::string, empty meaning none) and its vectors, and a
 // vector owns its records. selected_versions in the context only borrows.
+// The list texts (index_format_*_list) are malloc'ed arrays of malloc'ed
+// lines, ended by a null entry as well, so util_free_lines frees them.
+//
+// The index reader is in index/index_reader.h.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/vector.h"
@@ -77,3 +82,51 @@ struct version_t : index_entry_t {
     int components_set = COMPONENTS_NONE;
     int foreign_platform = 0;
 };
+
+// Platform ids whose versions are for Windows hosts; their templates go into
+// the version directory itself.
+extern const char *const WINDOWS_PLATFORMS[];
+extern const int WINDOWS_PLATFORMS_COUNT;
+
+// Records. A *_new gives none, with nothing left allocated, when memory runs
+// out. Every *_free takes none as well.
+version_t *index_version_new();
+template_t *index_template_new();
+void index_version_free(void *version);
+void index_template_free(void *tmpl);
+void index_install_dir_free(void *dir);
+void index_os_distribution_free(void *dist);
+
+// Owners of one record until a vector takes it.
+struct version_free {
+    void operator()(version_t *v) const { index_version_free(v); }
+};
+using version_ptr = std::unique_ptr<version_t, version_free>;
+struct template_free {
+    void operator()(template_t *t) const { index_template_free(t); }
+};
+using template_ptr = std::unique_ptr<template_t, template_free>;
+
+// Highest version text first, in byte order.
+int index_version_cmp_desc(const void *a, const void *b);
+void index_sort_versions(ptr_vector_t *versions);
+
+// Sizes in bytes. A sum that would overflow stays at the largest value.
+int64_t index_template_size(const template_t *tmpl, int kind);
+int64_t index_version_size(const version_t *version, int kind);
+int64_t index_version_download_size(const version_t *version);
+int64_t index_version_unpacked_size(const version_t *version);
+int64_t index_version_install_size(const version_t *version);
+int64_t index_selected_templates_size(const version_t *version);
+int64_t index_total_download_size(const ptr_vector_t *versions);
+
+void index_apply_template_set(version_t *version, int set);
+int index_version_is_windows(const version_t *version);
+const char *index_components_set_label(int set);
+
+// One line per item, in vector order; none when memory runs out.
+char **index_format_template_list(const ptr_vector_t *templates);
+char **index_format_version_list(const ptr_vector_t *versions);
+// Appends one line per supported distribution; -1 when a line can't be
+// stored (the lines before it stay).
+int index_format_os_list(ptr_vector_t *lines, const version_t *version);

@@ -1,0 +1,86 @@
+// Catalogue texts: set labels and the fixed-width lines of the lists.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/util.h"
+#include "index/catalogue.h"
+
+namespace {
+
+// Indexed by components_set_t.
+constexpr const char *SET_LABELS[] = {"(None set)", "(Default set)", "(Full set)", "(Custom set)"};
+constexpr const char *SET_WORDS[] = {"None", "Default", "Full", "Custom"};
+constexpr int SET_COUNT = sizeof SET_LABELS / sizeof SET_LABELS[0];
+
+constexpr size_t TEMPLATE_LINE_SIZE = 42;
+constexpr size_t VERSION_LINE_SIZE = 60;
+
+// An array of count lines and a null entry; none when it can't be made.
+char **new_lines(int count) {
+    return static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)));
+}
+
+// Frees what was made so far and gives none.
+char **drop_lines(char **lines) {
+    util_free_lines(lines);
+    return nullptr;
+}
+
+}  // namespace
+
+const char *index_components_set_label(int set) {
+    return set >= 0 && set < SET_COUNT ? SET_LABELS[set] : "()";
+}
+
+char **index_format_template_list(const ptr_vector_t *templates) {
+    const int count = vec_count(templates);
+    char **lines = new_lines(count);
+    if (lines == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        const auto *t = vec_at<template_t>(templates, i);
+        const std::string size = util_format_size(index_template_size(t, SIZE_DOWNLOAD), 0, "");
+        lines[i] = static_cast<char *>(std::malloc(TEMPLATE_LINE_SIZE));
+        if (lines[i] == nullptr)
+            return drop_lines(lines);
+        snprintf(lines[i], TEMPLATE_LINE_SIZE, "%-30.30s %10.10s",
+                 t->name.empty() ? " " : t->name.c_str(), size.c_str());
+    }
+    return lines;
+}
+
+char **index_format_version_list(const ptr_vector_t *versions) {
+    const int count = vec_count(versions);
+    char **lines = new_lines(count);
+    if (lines == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        const auto *v = vec_at<version_t>(versions, i);
+        char label[64];
+        snprintf(label, sizeof label, "%.40s %.10s/%.10s", v->version.c_str(), v->platform.c_str(),
+                 v->arch.c_str());
+        const int set = v->components_set;
+        const char *word = set >= 0 && set < SET_COUNT ? SET_WORDS[set] : "";
+        const int64_t bytes = set != COMPONENTS_NONE ? index_version_download_size(v) : 0;
+        const std::string size = util_format_size(bytes, 0, "");
+        lines[i] = static_cast<char *>(std::malloc(VERSION_LINE_SIZE));
+        if (lines[i] == nullptr)
+            return drop_lines(lines);
+        snprintf(lines[i], VERSION_LINE_SIZE, "%-30.30s %10.10s      %10.10s", label, word,
+                 size.c_str());
+    }
+    return lines;
+}
+
+int index_format_os_list(ptr_vector_t *lines, const version_t *version) {
+    for (int i = 0; i < vec_count(version->os_distributions); ++i) {
+        const auto *d = vec_at<os_distribution_t>(version->os_distributions, i);
+        char line[80] = " ";
+        if (!d->release_string.empty())
+            snprintf(line, sizeof line, "    %.60s %.10s", d->group_name.c_str(), d->release.c_str());
+        if (vec_append_text(lines, line) != 0)
+            return -1;
+    }
+    return 0;
+}
