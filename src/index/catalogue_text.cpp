@@ -78,7 +78,8 @@ int index_format_os_list(ptr_vector_t *lines, const version_t *version) {
         const auto *d = vec_at<os_distribution_t>(version->os_distributions, i);
         char line[80] = " ";
         if (!d->release_string.empty())
-            snprintf(line, sizeof line, "    %.60s %.10s", d->group_name.c_str(), d->release.c_str());
+            snprintf(line, sizeof line, "    %.60s %.10s", d->group_name.c_str(),
+                     d->release.c_str());
         if (vec_append_text(lines, line) != 0)
             return -1;
     }

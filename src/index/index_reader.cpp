@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "core/util.h"
+#include "index/xml_nodes.h"
 #include "index/xml_owners.h"
 
 void xml_error_to_stream(void *ctx, const char *msg, ...) {
@@ -26,15 +27,6 @@ constexpr int INDEX_PARSE_OPTIONS = XML_PARSE_NONET;
 // Inside this file only: the validator gives 0, a positive code or -1.
 constexpr int NO_MEMORY = -2;
 
-bool is_element(const xmlNode *node, const char *name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
-}
-
-std::string attribute(const xmlNode *node, const char *name) {
-    xml_text_ptr value(xmlGetProp(node, BAD_CAST name));
-    return value ? std::string(reinterpret_cast<const char *>(value.get())) : std::string();
-}
-
 // Ids from the index go into a log line: no control character may break it.
 std::string printable(std::string_view text) {
     std::string out(text);
@@ -46,7 +38,8 @@ std::string printable(std::string_view text) {
 
 // 0, or the validator's code after its messages went to the stream.
 int validate(xmlDoc *doc, const char *path, FILE *err) {
-    xml_schema_parser_ptr parser(xmlSchemaNewMemParserCtxt(INDEX_SCHEMA, static_cast<int>(INDEX_SCHEMA_SIZE)));
+    xml_schema_parser_ptr parser(
+        xmlSchemaNewMemParserCtxt(INDEX_SCHEMA, static_cast<int>(INDEX_SCHEMA_SIZE)));
     xml_schema_ptr schema;
     xml_schema_valid_ptr valid;
     if (parser) {
@@ -72,15 +65,15 @@ int walk(xmlDoc *doc, ptr_vector_t *versions) {
     int result = 0;
     for (xmlNode *platform = xmlDocGetRootElement(doc)->children; platform != nullptr;
          platform = platform->next) {
-        if (!is_element(platform, "platform"))
+        if (!xml_is_element(platform, "platform"))
             continue;
-        const std::string platform_id = attribute(platform, "id");
+        const std::string platform_id = xml_attribute(platform, "id");
         for (xmlNode *arch = platform->children; arch != nullptr; arch = arch->next) {
-            if (!is_element(arch, "arch"))
+            if (!xml_is_element(arch, "arch"))
                 continue;
-            const std::string arch_id = attribute(arch, "id");
+            const std::string arch_id = xml_attribute(arch, "id");
             for (xmlNode *node = arch->children; node != nullptr; node = node->next) {
-                if (!is_element(node, "distribution"))
+                if (!xml_is_element(node, "distribution"))
                     continue;
                 version_ptr v(index_version_new());
                 if (!v) {
@@ -129,9 +122,10 @@ int parse_file(const char *path, ptr_vector_t *versions, FILE *err) {
         return 1;
     }
     if (xmlStrcmp(xmlversion.get(), BAD_CAST INDEX_XML_VERSION) != 0) {
-        log_message(LOG_WARN,
-                    "[xml] can't parse XML files version '%s', please, update your kitrunner client",
-                    printable(reinterpret_cast<const char *>(xmlversion.get())).c_str());
+        log_message(
+            LOG_WARN,
+            "[xml] can't parse XML files version '%s', please, update your kitrunner client",
+            printable(reinterpret_cast<const char *>(xmlversion.get())).c_str());
         return 1;
     }
     if (int invalid = validate(doc.get(), path, err); invalid != 0)

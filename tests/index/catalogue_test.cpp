@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "index/catalogue.h"
 #include "catalogue_builder.h"
+#include "index/catalogue.h"
 
 using testkit::make_template;
 using testkit::make_version;
@@ -26,8 +26,11 @@ TEST(CatalogueRecords, NewRecordsHoldEmptyListsAndFreeWithEverythingBelow) {
 
     // Three levels of templates, directories and distributions: freeing the
     // version must free them all (the sanitizer build checks for leaks).
-    vec_append(v->templates, make_template("a", 1, 1, 0, {make_template("b", 1, 1, 0, {make_template("c", 1, 1)})}));
-    vec_append(v->os_distributions, new os_distribution_t{"Debian", "12", "/etc/debian_version", "^12"});
+    vec_append(
+        v->templates,
+        make_template("a", 1, 1, 0, {make_template("b", 1, 1, 0, {make_template("c", 1, 1)})}));
+    vec_append(v->os_distributions,
+               new os_distribution_t{"Debian", "12", "/etc/debian_version", "^12"});
     vec_append(v->disk_usage.install_dirs, new install_dir_t{"/opt", 1});
     v.reset();
 
@@ -135,8 +138,9 @@ TEST(CatalogueSizes, TotalDownloadCountsOnlyVersionsWithASet) {
 
 TEST(CatalogueMarks, TemplateSetsMarkTopLevelTemplatesOnly) {
     template_t *nested = make_template("nested", 1, 1, 0);
-    version_ptr v = make_version("4.7.0", 0, 0, {},
-                                 {make_template("marked", 1, 1, 1, {nested}), make_template("plain", 1, 1, 0)});
+    version_ptr v =
+        make_version("4.7.0", 0, 0, {},
+                     {make_template("marked", 1, 1, 1, {nested}), make_template("plain", 1, 1, 0)});
     auto selected = [&] {
         return std::vector<int>{vec_at<template_t>(v->templates, 0)->selected,
                                 vec_at<template_t>(v->templates, 1)->selected, nested->selected};
@@ -168,8 +172,9 @@ TEST(CatalogueTexts, WindowsPlatformsAndSetLabels) {
     const struct {
         int set;
         const char *label;
-    } labels[] = {{0, "(None set)"}, {1, "(Default set)"}, {2, "(Full set)"},
-                  {3, "(Custom set)"}, {7, "()"},         {-1, "()"}};
+    } labels[] = {{0, "(None set)"}, {1, "(Default set)"},
+                  {2, "(Full set)"}, {3, "(Custom set)"},
+                  {7, "()"},         {-1, "()"}};
     for (const auto &c : labels)
         EXPECT_STREQ(index_components_set_label(c.set), c.label) << c.set;
 }

@@ -31,7 +31,8 @@ TEST(CatalogueTexts, TemplateListLines) {
     vec_append(list, make_template("", 0, 0));
     vec_append(list, make_template("A template name that is much longer", 1610612736, 0));
     vec_append(list, make_template("t", int64_t{1} << 40, 0));
-    EXPECT_EQ(take_lines(index_format_template_list(list), 4), (std::vector<std::string>{
+    EXPECT_EQ(take_lines(index_format_template_list(list), 4),
+              (std::vector<std::string>{
                   "Web server                            2KB",
                   "                                      0KB",
                   "A template name that is much l      1.5GB",
@@ -63,7 +64,8 @@ TEST(CatalogueTexts, VersionListLines) {
         {"4.7.0-beta-with-a-long-name", "Linux", "x86_64", COMPONENTS_FULL,
          "4.7.0-beta-with-a-long-name Li       Full             2MB"},
         // A value that is no set has no word, and its size counts.
-        {"4.7.0", "Linux", "x86_64", 9, "4.7.0 Linux/x86_64                                    2MB"},
+        {"4.7.0", "Linux", "x86_64", 9,
+         "4.7.0 Linux/x86_64                                    2MB"},
     };
     ptr_vector_t *list = vec_new();
     std::vector<std::string> expected;

@@ -18,8 +18,8 @@ using testkit::versions_ptr;
 
 namespace {
 
-const version_t *find(const ptr_vector_t *list, const std::string &platform, const std::string &arch,
-                      const std::string &version) {
+const version_t *find(const ptr_vector_t *list, const std::string &platform,
+                      const std::string &arch, const std::string &version) {
     for (int i = 0; i < vec_count(list); ++i) {
         const auto *v = vec_at<version_t>(list, i);
         if (v->platform == platform && v->arch == arch && v->version == version)
@@ -138,7 +138,8 @@ TEST(IndexReader, FullIndexIsReadIntoSortedVersions) {
     EXPECT_EQ(cur->disk_usage.archive_size, 5368709120);
     EXPECT_EQ(cur->disk_usage.distribution_size, 9223372036854775807);
     EXPECT_EQ(vec_at<install_dir_t>(cur->disk_usage.install_dirs, 0)->size, 4294967297);
-    EXPECT_EQ(names(cur->templates), (std::vector<std::string>{"Web server", "Mail server", "Database", "Backup"}));
+    EXPECT_EQ(names(cur->templates),
+              (std::vector<std::string>{"Web server", "Mail server", "Database", "Backup"}));
     const struct {
         int default_install;
         const char *torrent, *archive, *description;
@@ -224,7 +225,8 @@ TEST(IndexReader, LibraryMessagesGoToTheErrorStreamOnlyWhileReading) {
     std::string text(static_cast<size_t>(written), '\0');
     rewind(err);
     ASSERT_EQ(fread(text.data(), 1, text.size(), err), text.size());
-    EXPECT_NE(text.find("Element 'catalogue': No matching global declaration"), std::string::npos) << text;
+    EXPECT_NE(text.find("Element 'catalogue': No matching global declaration"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("parser error"), std::string::npos) << text;
     EXPECT_EQ(log.text().find("No matching global declaration"), std::string::npos);
 
@@ -261,12 +263,14 @@ TEST(IndexReader, VersionsWithoutASafeDirectoryOrFileNameAreSkipped) {
         const size_t start = at + 24;
         skipped.insert(text.substr(start, text.find('\'', start) - start));
     }
-    EXPECT_EQ(skipped, (std::set<std::string>{"p-dotdot", "a-empty", "a-dot", "a-slash", "a-newline",
-                                              "f-dir", "f-dotdot", "f-sub-dotdot", "f-dot"}));
+    EXPECT_EQ(skipped,
+              (std::set<std::string>{"p-dotdot", "a-empty", "a-dot", "a-slash", "a-newline",
+                                     "f-dir", "f-dotdot", "f-sub-dotdot", "f-dot"}));
     // A control character in an id can't break the log line.
-    EXPECT_NE(text.find("[WARN] [xml] skipping version 'a-newline' of platform 'Linux', architecture "
-                        "'x?y', archive 'a.sfx': not a safe directory or file name\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[WARN] [xml] skipping version 'a-newline' of platform 'Linux', architecture "
+                  "'x?y', archive 'a.sfx': not a safe directory or file name\n"),
+        std::string::npos)
         << text;
 }
 

@@ -67,11 +67,13 @@ TEST_F(IndexSchema, FormatRulesAgreeWithXmllint) {
         {"unchanged", "", "", true},
         {"blanks around the version", "<version>4.7.0", "<version>  4.7.0 ", true},
         {"blank version", "<version>4.7.0</version>", "<version> \n </version>", false},
-        {"elements out of order", "<version>4.7.0</version>\n        <name>Calivane Orvelle 4.7</name>",
+        {"elements out of order",
+         "<version>4.7.0</version>\n        <name>Calivane Orvelle 4.7</name>",
          "<name>Calivane Orvelle 4.7</name>\n        <version>4.7.0</version>", false},
         {"empty name", "<name>Calivane Orvelle 4.7</name>", "<name/>", false},
         {"no archive-file", "<archive-file>calivane-4.7.0-i386.sfx</archive-file>", "", false},
-        {"blank torrent-file", "<torrent-file>torrents/calivane-4.7.0-i386.sfx.torrent</torrent-file>",
+        {"blank torrent-file",
+         "<torrent-file>torrents/calivane-4.7.0-i386.sfx.torrent</torrent-file>",
          "<torrent-file>  </torrent-file>", false},
         {"release date that is no date", "2026-03-05", "2026-13-05", false},
         {"hcl in place of hcl-file", "<hcl-file>hcl/4.7.0.txt</hcl-file>",
@@ -80,53 +82,64 @@ TEST_F(IndexSchema, FormatRulesAgreeWithXmllint) {
         {"empty vend_dev", "<hcl-file>hcl/4.7.0.txt</hcl-file>", "<hcl><vend_dev/></hcl>", false},
         {"both hcl and hcl-file", "<hcl-file>", "<hcl/><hcl-file>", false},
         {"neither hcl nor hcl-file", "<hcl-file>hcl/4.7.0.txt</hcl-file>", "", false},
-        {"updates and antiviruses", "</hcl-file>", "</hcl-file><updates>u</updates><antiviruses>a</antiviruses>",
-         true},
-        {"antiviruses before updates", "</hcl-file>", "</hcl-file><antiviruses>a</antiviruses><updates>u</updates>",
-         false},
+        {"updates and antiviruses", "</hcl-file>",
+         "</hcl-file><updates>u</updates><antiviruses>a</antiviruses>", true},
+        {"antiviruses before updates", "</hcl-file>",
+         "</hcl-file><antiviruses>a</antiviruses><updates>u</updates>", false},
         {"empty updates", "</hcl-file>", "</hcl-file><updates/>", false},
-        {"size above 4 GiB", "<archive size=\"1\"/>", "<archive size=\"9223372036854775807\"/>", true},
-        {"size beyond 64 bits", "<archive size=\"1\"/>", "<archive size=\"9223372036854775808\"/>", false},
+        {"size above 4 GiB", "<archive size=\"1\"/>", "<archive size=\"9223372036854775807\"/>",
+         true},
+        {"size beyond 64 bits", "<archive size=\"1\"/>", "<archive size=\"9223372036854775808\"/>",
+         false},
         {"negative size", "<archive size=\"1\"/>", "<archive size=\"-1\"/>", true},
         {"size that is no number", "<archive size=\"1\"/>", "<archive size=\"1x\"/>", false},
         {"no installation directory", "<dir path=\"/opt\" size=\"3\"/>", "", false},
         {"directory path of 255", "path=\"/opt\"", "path=\"" + dir255 + "\"", true},
         {"directory path of 256", "path=\"/opt\"", "path=\"" + dir255 + "d\"", false},
         {"no os-group", "<os-group...</os-group>", "", false},
-        {"os-distribution without release", "<os-distribution release=\"12\">", "<os-distribution>", false},
-        {"empty release-string", "<release-string>^12</release-string>", "<release-string/>", false},
+        {"os-distribution without release", "<os-distribution release=\"12\">", "<os-distribution>",
+         false},
+        {"empty release-string", "<release-string>^12</release-string>", "<release-string/>",
+         false},
         {"no templates", "<templates/>", "", false},
         {"unknown element before templates", "<templates/>", "<extra/><templates/>", false},
-        {"any elements after templates", "<templates/>", "<templates/><extra/><more a=\"1\">x</more>", true},
-        {"nested templates",
-         "<templates/>",
-         "<templates><template default-install=\"1\" hidden=\"true\" codepage=\"1\" sp=\"2\" base=\"b\">"
+        {"any elements after templates", "<templates/>",
+         "<templates/><extra/><more a=\"1\">x</more>", true},
+        {"nested templates", "<templates/>",
+         "<templates><template default-install=\"1\" hidden=\"true\" codepage=\"1\" sp=\"2\" "
+         "base=\"b\">"
          "<name>t</name><description>d</description><torrent-file>t.torrent</torrent-file>"
-         "<archive-file>t.tar</archive-file><disk-usage><archive size=\"1\"/><distribution size=\"2\"/>"
+         "<archive-file>t.tar</archive-file><disk-usage><archive size=\"1\"/><distribution "
+         "size=\"2\"/>"
          "</disk-usage><registry-path>r</registry-path><templates><template><name>n</name>"
          "<description>d</description></template></templates></template></templates>",
          true},
-        {"template without description", "<templates/>", "<templates><template><name>t</name></template></templates>",
-         false},
+        {"template without description", "<templates/>",
+         "<templates><template><name>t</name></template></templates>", false},
         {"template with empty description", "<templates/>",
          "<templates><template><name>t</name><description/></template></templates>", false},
         {"template disk usage with installation", "<templates/>",
-         "<templates><template><name>t</name><description>d</description><disk-usage><archive size=\"1\"/>"
-         "<distribution size=\"2\"/><installation><dir path=\"/\" size=\"1\"/></installation></disk-usage>"
+         "<templates><template><name>t</name><description>d</description><disk-usage><archive "
+         "size=\"1\"/>"
+         "<distribution size=\"2\"/><installation><dir path=\"/\" "
+         "size=\"1\"/></installation></disk-usage>"
          "</template></templates>",
          false},
         {"default-install that is no boolean", "<templates/>",
-         "<templates><template default-install=\"yes\"><name>t</name><description>d</description></template>"
+         "<templates><template "
+         "default-install=\"yes\"><name>t</name><description>d</description></template>"
          "</templates>",
          false},
         {"codepage that is no int", "<templates/>",
-         "<templates><template codepage=\"x\"><name>t</name><description>d</description></template></templates>",
+         "<templates><template "
+         "codepage=\"x\"><name>t</name><description>d</description></template></templates>",
          false},
         {"arch without id", "<arch id=\"i386\">", "<arch>", false},
         {"platform without id", "<platform id=\"Linux\">", "<platform>", false},
-        {"unknown attribute on the root", "xmlversion=\"4.0.0\"", "xmlversion=\"4.0.0\" extra=\"1\"", false},
-        {"an architecture without versions", "<arch id=\"i386\">", "<arch id=\"i386\"></arch><arch id=\"x\">",
-         true},
+        {"unknown attribute on the root", "xmlversion=\"4.0.0\"",
+         "xmlversion=\"4.0.0\" extra=\"1\"", false},
+        {"an architecture without versions", "<arch id=\"i386\">",
+         "<arch id=\"i386\"></arch><arch id=\"x\">", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
