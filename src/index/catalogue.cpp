@@ -103,6 +103,21 @@ int64_t index_template_size(const template_t *tmpl, int kind) {
     return size;
 }
 
+namespace {
+
+// The selected top-level templates, each with all its nested ones.
+int64_t selected_size(const version_t *version, int kind) {
+    int64_t size = 0;
+    for (int i = 0; i < vec_count(version->templates); ++i) {
+        const auto *t = vec_at<template_t>(version->templates, i);
+        if (t->selected != 0)
+            size = add_sizes(size, index_template_size(t, kind));
+    }
+    return size;
+}
+
+}  // namespace
+
 int64_t index_version_size(const version_t *version, int kind) {
     int64_t size = 0;
     if (kind == SIZE_DOWNLOAD) {
@@ -114,12 +129,7 @@ int64_t index_version_size(const version_t *version, int kind) {
         for (int i = 0; i < vec_count(dirs); ++i)
             size = add_sizes(size, vec_at<install_dir_t>(dirs, i)->size);
     }
-    for (int i = 0; i < vec_count(version->templates); ++i) {
-        const auto *t = vec_at<template_t>(version->templates, i);
-        if (t->selected != 0)
-            size = add_sizes(size, index_template_size(t, kind));
-    }
-    return size;
+    return add_sizes(size, selected_size(version, kind));
 }
 
 int64_t index_version_download_size(const version_t *version) {
@@ -135,13 +145,7 @@ int64_t index_version_install_size(const version_t *version) {
 }
 
 int64_t index_selected_templates_size(const version_t *version) {
-    int64_t size = 0;
-    for (int i = 0; i < vec_count(version->templates); ++i) {
-        const auto *t = vec_at<template_t>(version->templates, i);
-        if (t->selected != 0)
-            size = add_sizes(size, index_template_size(t, SIZE_INSTALLED));
-    }
-    return size;
+    return selected_size(version, SIZE_INSTALLED);
 }
 
 int64_t index_total_download_size(const ptr_vector_t *versions) {

@@ -16,15 +16,25 @@ constexpr int SET_COUNT = sizeof SET_LABELS / sizeof SET_LABELS[0];
 constexpr size_t TEMPLATE_LINE_SIZE = 42;
 constexpr size_t VERSION_LINE_SIZE = 60;
 
-// An array of count lines and a null entry; none when it can't be made.
-char **new_lines(int count) {
-    return static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)));
-}
-
-// Frees what was made so far and gives none.
-char **drop_lines(char **lines) {
-    util_free_lines(lines);
-    return nullptr;
+// One line of at most size - 1 characters per item, written by print, in a
+// new array ended by a null entry; none, with nothing left, when memory runs
+// out.
+template <class T, class F>
+char **format_lines(const ptr_vector_t *list, size_t size, F print) {
+    const int count = vec_count(list);
+    auto **lines =
+        static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)));
+    if (lines == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        lines[i] = static_cast<char *>(std::malloc(size));
+        if (lines[i] == nullptr) {
+            util_free_lines(lines);
+            return nullptr;
+        }
+        print(lines[i], size, vec_at<T>(list, i));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -34,43 +44,27 @@ const char *index_components_set_label(int set) {
 }
 
 char **index_format_template_list(const ptr_vector_t *templates) {
-    const int count = vec_count(templates);
-    char **lines = new_lines(count);
-    if (lines == nullptr)
-        return nullptr;
-    for (int i = 0; i < count; ++i) {
-        const auto *t = vec_at<template_t>(templates, i);
-        const std::string size = util_format_size(index_template_size(t, SIZE_DOWNLOAD), 0, "");
-        lines[i] = static_cast<char *>(std::malloc(TEMPLATE_LINE_SIZE));
-        if (lines[i] == nullptr)
-            return drop_lines(lines);
-        snprintf(lines[i], TEMPLATE_LINE_SIZE, "%-30.30s %10.10s",
-                 t->name.empty() ? " " : t->name.c_str(), size.c_str());
-    }
-    return lines;
+    return format_lines<template_t>(
+        templates, TEMPLATE_LINE_SIZE, [](char *line, size_t size, const template_t *t) {
+            const std::string bytes =
+                util_format_size(index_template_size(t, SIZE_DOWNLOAD), 0, "");
+            snprintf(line, size, "%-30.30s %10.10s", t->name.empty() ? " " : t->name.c_str(),
+                     bytes.c_str());
+        });
 }
 
 char **index_format_version_list(const ptr_vector_t *versions) {
-    const int count = vec_count(versions);
-    char **lines = new_lines(count);
-    if (lines == nullptr)
-        return nullptr;
-    for (int i = 0; i < count; ++i) {
-        const auto *v = vec_at<version_t>(versions, i);
-        char label[64];
-        snprintf(label, sizeof label, "%.40s %.10s/%.10s", v->version.c_str(), v->platform.c_str(),
-                 v->arch.c_str());
-        const int set = v->components_set;
-        const char *word = set >= 0 && set < SET_COUNT ? SET_WORDS[set] : "";
-        const int64_t bytes = set != COMPONENTS_NONE ? index_version_download_size(v) : 0;
-        const std::string size = util_format_size(bytes, 0, "");
-        lines[i] = static_cast<char *>(std::malloc(VERSION_LINE_SIZE));
-        if (lines[i] == nullptr)
-            return drop_lines(lines);
-        snprintf(lines[i], VERSION_LINE_SIZE, "%-30.30s %10.10s      %10.10s", label, word,
-                 size.c_str());
-    }
-    return lines;
+    return format_lines<version_t>(
+        versions, VERSION_LINE_SIZE, [](char *line, size_t size, const version_t *v) {
+            char label[64];
+            snprintf(label, sizeof label, "%.40s %.10s/%.10s", v->version.c_str(),
+                     v->platform.c_str(), v->arch.c_str());
+            const int set = v->components_set;
+            const char *word = set >= 0 && set < SET_COUNT ? SET_WORDS[set] : "";
+            const int64_t download = set != COMPONENTS_NONE ? index_version_download_size(v) : 0;
+            const std::string bytes = util_format_size(download, 0, "");
+            snprintf(line, size, "%-30.30s %10.10s      %10.10s", label, word, bytes.c_str());
+        });
 }
 
 int index_format_os_list(ptr_vector_t *lines, const version_t *version) {
