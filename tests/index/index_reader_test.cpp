@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "fixtures/log_capture.h"
 #include "index/index_reader.h"
+#include "index/xml_owners.h"
 #include "index_fixtures.h"
 
 using testkit::index_fixture;
@@ -232,8 +233,8 @@ TEST(IndexReader, LibraryMessagesGoToTheErrorStreamOnlyWhileReading) {
 
     // Afterwards the library no longer writes into the stream, which its
     // owner may close.
-    xmlFreeDoc(xmlReadMemory("<a>", 3, "late.xml", nullptr, XML_PARSE_NOERROR));
-    EXPECT_EQ(ftell(err), written);
+    EXPECT_EQ(xmlGenericErrorContext, nullptr);
+    EXPECT_NE(xmlGenericError, &xml_error_to_stream);
     fclose(err);
 }
 
