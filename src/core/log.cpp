@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <string>
+#include "core/owners.h"
 
 namespace {
 
@@ -28,15 +28,23 @@ void log_set_stream(FILE *stream) { g_log_stream = stream; }
 FILE *log_stream() { return g_log_stream; }
 
 void log_vmessage(int level, const char *fmt, va_list ap) {
-    // Formatted once: the text goes both to the stream and to the last message.
-    std::string text;
+    // Formatted once: the text goes both to the stream and to the last
+    // message. Long texts get a heap buffer; without memory they are cut.
+    char small[4096];
     va_list copy;
     va_copy(copy, ap);
-    int n = vsnprintf(nullptr, 0, fmt, copy);
+    int n = vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (n > 0) {
-        text.resize(static_cast<size_t>(n));
-        vsnprintf(text.data(), text.size() + 1, fmt, ap);
+    malloc_ptr<char> big;
+    const char *text = small;
+    size_t len = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof small - 1);
+    if (n >= static_cast<int>(sizeof small)) {
+        big.reset(static_cast<char *>(malloc(static_cast<size_t>(n) + 1)));
+        if (big) {
+            vsnprintf(big.get(), static_cast<size_t>(n) + 1, fmt, ap);
+            text = big.get();
+            len = static_cast<size_t>(n);
+        }
     }
 
     FILE *out = g_log_stream != nullptr ? g_log_stream : stderr;
@@ -47,10 +55,10 @@ void log_vmessage(int level, const char *fmt, va_list ap) {
         if (level >= LOG_INFO && level <= LOG_FATAL)
             fputs(LOG_TAGS[level], out);
     }
-    fwrite(text.data(), 1, text.size(), out);
+    fwrite(text, 1, len, out);
 
-    size_t kept = std::min(text.size(), sizeof g_last_message - 1);
-    std::memcpy(g_last_message, text.data(), kept);
+    size_t kept = std::min(len, sizeof g_last_message - 1);
+    std::memcpy(g_last_message, text, kept);
     g_last_message[kept] = '\0';
 
     fputc('\n', out);

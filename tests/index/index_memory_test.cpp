@@ -79,7 +79,7 @@ TEST(IndexMemory, EveryFailedAllocationFailsTheLoadCleanly) {
     g_armed = false;
     ASSERT_NE(whole, nullptr);
     const long needed = g_allocations;
-    ASSERT_GT(needed, 50);
+    ASSERT_GT(needed, 10);  // the hook sees the load's allocations
 
     for (long n = 1; n <= needed; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
