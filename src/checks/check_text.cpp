@@ -1,0 +1,46 @@
+// Status and explanation texts of the checks.
+#include "checks/check_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "checks/checks.h"
+#include "core/context.h"
+
+std::string check_cut(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    size_t len = limit;
+    // Back off continuation bytes so a multi-byte character is kept whole or
+    // left out.
+    while (len > 0 && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80)
+        --len;
+    return std::string(text.substr(0, len));
+}
+
+void check_write_status(char *status, size_t status_size, std::string_view text, size_t limit) {
+    if (status == nullptr || status_size == 0)
+        return;
+    std::string cut = check_cut(text, std::min(limit, status_size - 1));
+    memcpy(status, cut.data(), cut.size());
+    status[cut.size()] = '\0';
+}
+
+std::string check_value_text(std::string_view value) {
+    if (ctx_console_mode())
+        return std::string(value);
+    return "</B>" + std::string(value) + "<!B>";
+}
+
+std::string check_release_line_text(std::string_view line) {
+    if (ctx_console_mode())
+        return std::string(line);
+    return "</9>" + std::string(line) + "<!9>";
+}
+
+void check_status_text(char *status, size_t status_size, int passed) {
+    const bool console = ctx_console_mode() != 0;
+    const char *word = passed ? (console ? "ok" : "</B>ok<!B>")
+                              : (console ? "failed" : "</2>failed<!2>");
+    check_write_status(status, status_size, word);
+}

@@ -1,0 +1,19 @@
+// The texts that the checks form: plain in console mode, with screen markup
+// in the wizard.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The first limit bytes of the text at most, never splitting a UTF-8
+// character.
+std::string check_cut(std::string_view text, size_t limit);
+// Copies the text into the caller's status buffer, cut to limit and to the
+// buffer's size.
+void check_write_status(char *status, size_t status_size, std::string_view text,
+                        size_t limit = static_cast<size_t>(-1));
+// A value on a check's line: bold in the wizard.
+std::string check_value_text(std::string_view value);
+// The host's release line in the messages: colour pair 9 in the wizard.
+std::string check_release_line_text(std::string_view line);

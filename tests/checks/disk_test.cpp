@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "checks/checks.h"
+#include "checks/disk.h"
+#include "core/util.h"
+#include "fixtures/checks/host_fixture.h"
+#include "fixtures/log_capture.h"
+
+using testkit::TempDir;
+using testkit::TextMode;
+
+namespace {
+
+int64_t free_bytes(const std::string &path) {
+    struct statvfs st {};
+    EXPECT_EQ(statvfs(path.c_str(), &st), 0) << path;
+    return static_cast<int64_t>(st.f_bfree) * static_cast<int64_t>(st.f_frsize);
+}
+
+// A mount table of real temporary directories, with the pseudo file systems
+// and the mount that can't be measured that the table must leave out.
+class MountTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *dir : {"b", "b/deep", "t", "cg", "with space", "dev"})
+            ASSERT_EQ(util_mkdir_p((tmp / dir).c_str()), 0);
+        ASSERT_EQ(symlink((tmp / "b/deep").c_str(), (tmp / "link").c_str()), 0);
+        std::string t = tmp.path();
+        testkit::write_file(tmp / "mtab",
+                            "/dev/root / ext4 rw 0 0\n"
+                            "tmpfs " + t + "/t tmpfs rw 0 0\n"
+                            "cgroup2 " + t + "/cg cgroup2 rw 0 0\n"
+                            "devtmpfs " + t + "/dev devtmpfs rw 0 0\n"
+                            "/dev/b " + t + "/b ext4 rw 0 0\n"
+                            "/dev/d " + t + "/b/deep xfs rw 0 0\n"
+                            "/dev/m " + t + "/missing ext4 rw 0 0\n"
+                            "/dev/s " + t + "/with\\040space ext4 rw 0 0\n"
+                            "/dev/b2 " + t + "/b ext4 rw 0 0\n");
+        g_check_host_paths.mount_table = tmp / "mtab";
+    }
+    std::vector<std::string> row_paths(const ptr_vector_t *rows) {
+        std::vector<std::string> out;
+        for (int i = 0; i < vec_count(rows); ++i)
+            out.emplace_back(vec_at<mount_row_t>(rows, i)->path);
+        return out;
+    }
+
+    testkit::HostPaths paths;
+    TempDir tmp;
+};
+
+TEST_F(MountTable, ReadsRealFileSystemsDeepestFirst) {
+    int64_t before = free_bytes(tmp.path());
+    mount_table_ptr rows(vec_new());
+    ASSERT_EQ(disk_read_mounts(rows.get()), 0);
+    int64_t after = free_bytes(tmp.path());
+    EXPECT_EQ(row_paths(rows.get()), (std::vector<std::string>{tmp / "with space", tmp / "b/deep",
+                                                               tmp / "b", tmp / "b", "/"}));
+    for (int i = 0; i < 4; ++i) {
+        const mount_row_t *row = vec_at<mount_row_t>(rows.get(), i);
+        EXPECT_EQ(row->required, 0);
+        // Others may write to the same file system meanwhile.
+        EXPECT_GE(row->available, std::min(before, after) - (64 << 20)) << row->path;
+        EXPECT_LE(row->available, std::max(before, after) + (64 << 20)) << row->path;
+    }
+}
+
+TEST_F(MountTable, APathGoesToTheFileSystemOfItsRealLocation) {
+    mount_table_ptr rows(vec_new());
+    ASSERT_EQ(disk_read_mounts(rows.get()), 0);
+    const struct {
+        std::string path;
+        std::string row;
+    } cases[] = {
+        {tmp / "b/deep/x/y", tmp / "b/deep"},
+        {tmp / "b/x", tmp / "b"},
+        {tmp / "bx", "/"},
+        {tmp / "t/tmpfs-is-not-listed", "/"},
+        {tmp / "link", tmp / "b/deep"},
+        {tmp / "link/not/made/yet", tmp / "b/deep"},
+        {tmp / "b/deep/../x", tmp / "b"},
+        {"/nonexistent/dir", "/"},
+    };
+    for (const auto &c : cases) {
+        int i = disk_find_row(rows.get(), c.path.c_str());
+        ASSERT_GE(i, 0) << c.path;
+        EXPECT_EQ(vec_at<mount_row_t>(rows.get(), i)->path, c.row) << c.path;
+    }
+}
+
+TEST_F(MountTable, FreeSpaceOfThePathsFileSystem) {
+    int64_t available = -1;
+    ASSERT_EQ(disk_free_space((tmp / "link/new").c_str(), &available), 0);
+    EXPECT_NEAR(static_cast<double>(available), static_cast<double>(free_bytes(tmp / "b/deep")),
+                64 << 20);
+    // Without a root mount, a path outside every mount has no file system.
+    testkit::write_file(tmp / "mtab", "/dev/b " + (tmp / "b") + " ext4 rw 0 0\n");
+    EXPECT_EQ(disk_free_space("/usr", &available), -1);
+    EXPECT_EQ(disk_free_space((tmp / "b/x").c_str(), &available), 0);
+}
+
+TEST_F(MountTable, AnUnreadableTableIsReported) {
+    testkit::LogCapture log;
+    g_check_host_paths.mount_table = tmp / "no-mtab";
+    mount_table_ptr rows(vec_new());
+    EXPECT_EQ(disk_read_mounts(rows.get()), -1);
+    std::string want = "[general] error opening file " + (tmp / "no-mtab") +
+                       " (No such file or directory)";
+    EXPECT_EQ(log_last_message(), want);
+    int64_t available = 7;
+    EXPECT_EQ(disk_free_space("/", &available), -1);
+    EXPECT_EQ(available, 7);
+
+    ptr_vector_t *messages = vec_new();
+    char status[64];
+    TextMode console(true);
+    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages, status, sizeof status), CHECKS_FAILED);
+    EXPECT_STREQ(status, "failed");
+    ASSERT_EQ(vec_count(messages), 1);
+    EXPECT_EQ(vec_text(messages, 0), want);
+    vec_free(messages, vec_item_free);
+}
+
+TEST_F(MountTable, DiskCheckPassesWithAReadableTable) {
+    ptr_vector_t *messages = vec_new();
+    char status[64];
+    TextMode wizard(false);
+    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages, status, sizeof status), CHECKS_OK);
+    EXPECT_STREQ(status, "</B>ok<!B>");
+    EXPECT_EQ(vec_count(messages), 0);
+    vec_free(messages, vec_item_free);
+}
+
+TEST(DiskMountContains, PrefixEndsAtAComponent) {
+    const struct {
+        const char *mount, *path;
+        int holds;
+    } cases[] = {
+        {"/var", "/var/tmp", 1}, {"/var", "/variant", 0}, {"/var", "/var", 1},
+        {"/", "/variant", 1},    {"/", "/", 1},          {"/var/tmp", "/var", 0},
+        {"/var", "/usr/var", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(disk_mount_contains(c.mount, c.path), c.holds) << c.mount << " " << c.path;
+}
+
+mount_row_t *row(const std::string &path, int64_t available, int64_t required) {
+    auto *r = new mount_row_t{};
+    ctx_set_field(r->path, path.c_str());
+    r->available = available;
+    r->required = required;
+    return r;
+}
+
+std::vector<std::string> table(const ptr_vector_t *rows, int *ok) {
+    ptr_vector_t *lines = vec_new();
+    disk_format_table(lines, rows, ok);
+    std::vector<std::string> out;
+    for (int i = 0; i < vec_count(lines); ++i)
+        out.emplace_back(vec_text(lines, i));
+    vec_free(lines, vec_item_free);
+    return out;
+}
+
+TEST(DiskTable, ARowShortByOneByteStandsOut) {
+    mount_table_ptr rows(vec_new());
+    vec_append(rows.get(), row("/var", 3 << 20, 3 << 20));      // exactly its free space
+    vec_append(rows.get(), row("/", 1536, 1537));               // one byte over
+    vec_append(rows.get(), row("/home", int64_t(3) << 29, 0));  // nothing required
+    const std::string header = "Mount point                      Required       Available";
+    const std::string var = "/var                                  3MB             3MB";
+    const std::string root = "/                                     2KB             2KB";
+    const std::string home = "/home                                 0KB           1.5GB";
+    for (bool console : {true, false}) {
+        TextMode mode(console);
+        int ok = 1;
+        EXPECT_EQ(table(rows.get(), &ok),
+                  (std::vector<std::string>{header, var, console ? root : "</9>" + root + "<!/9>",
+                                            home}));
+        EXPECT_EQ(ok, 0);
+    }
+}
+
+TEST(DiskTable, NoRowsNoLinesAndLongLinesAreCut) {
+    mount_table_ptr rows(vec_new());
+    int ok = 1;
+    EXPECT_TRUE(table(rows.get(), &ok).empty());
+    EXPECT_EQ(ok, 1);
+    vec_append(rows.get(), row("/" + std::string(100, 'm'), 0, 1));
+    TextMode wizard(false);
+    std::vector<std::string> lines = table(rows.get(), &ok);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "</9>/" + std::string(64, 'm'));
+    EXPECT_EQ(ok, 0);
+}
+
+}  // namespace
