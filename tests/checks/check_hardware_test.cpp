@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "checks/checks.h"
-#include "fixtures/checks/host_fixture.h"
+#include "fixtures/checks/checks_fixture.h"
 #include "fixtures/log_capture.h"
 #include "index/catalogue.h"
 
@@ -14,17 +14,6 @@ using testkit::TextMode;
 
 namespace {
 
-struct messages_t {
-    ptr_vector_t *v = vec_new();
-    ~messages_t() { vec_free(v, vec_item_free); }
-    std::vector<std::string> lines() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < vec_count(v); ++i)
-            out.emplace_back(vec_text(v, i));
-        return out;
-    }
-};
-
 struct run_t {
     int result;
     std::string status;
@@ -32,9 +21,9 @@ struct run_t {
 };
 
 run_t run_hardware(version_t *version) {
-    messages_t messages;
+    testkit::Messages messages;
     char status[64] = "unset";
-    int result = check_hardware(version, nullptr, messages.v, status, sizeof status);
+    int result = check_hardware(version, nullptr, messages.get(), status, sizeof status);
     return {result, status, messages.lines()};
 }
 
@@ -124,23 +113,23 @@ TEST(CheckHardware, AMissingLspciIsAProblemWithItsReason) {
 
 TEST(CheckHostIdentity, PlatformAndArchitectureGoIntoTheContext) {
     auto ctx = std::make_unique<context_t>(CONTEXT_DEFAULTS);
-    messages_t messages;
+    testkit::Messages messages;
     for (bool console : {true, false}) {
         TextMode mode(console);
         char status[64];
-        EXPECT_EQ(check_platform(nullptr, ctx.get(), messages.v, status, sizeof status), CHECKS_OK);
+        EXPECT_EQ(check_platform(nullptr, ctx.get(), messages.get(), status, sizeof status), CHECKS_OK);
         EXPECT_STREQ(ctx->host_platform, "Linux");
         EXPECT_STREQ(status, console ? "Linux" : "</B>Linux<!B>");
-        EXPECT_EQ(check_arch(nullptr, ctx.get(), messages.v, status, sizeof status), CHECKS_OK);
+        EXPECT_EQ(check_arch(nullptr, ctx.get(), messages.get(), status, sizeof status), CHECKS_OK);
         EXPECT_NE(ctx->host_arch[0], '\0');
         std::string arch = ctx->host_arch;
         EXPECT_EQ(status, console ? arch : "</B>" + arch + "<!B>");
     }
-    EXPECT_EQ(vec_count(messages.v), 0);
+    EXPECT_EQ(vec_count(messages.get()), 0);
     // A small status buffer is cut, never overrun.
     TextMode wizard(false);
     char status[6];
-    check_platform(nullptr, ctx.get(), messages.v, status, sizeof status);
+    check_platform(nullptr, ctx.get(), messages.get(), status, sizeof status);
     EXPECT_STREQ(status, "</B>L");
 }
 

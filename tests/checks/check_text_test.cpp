@@ -4,7 +4,7 @@
 
 #include "checks/check_text.h"
 #include "checks/checks.h"
-#include "fixtures/checks/host_fixture.h"
+#include "fixtures/checks/checks_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "checks/checks.h"
 #include "checks/disk.h"
 #include "core/util.h"
-#include "fixtures/checks/host_fixture.h"
+#include "fixtures/checks/checks_fixture.h"
 #include "fixtures/log_capture.h"
 
 using testkit::TempDir;
@@ -117,24 +117,23 @@ TEST_F(MountTable, AnUnreadableTableIsReported) {
     EXPECT_EQ(disk_free_space("/", &available), -1);
     EXPECT_EQ(available, 7);
 
-    ptr_vector_t *messages = vec_new();
+    testkit::Messages messages;
     char status[64];
     TextMode console(true);
-    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages, status, sizeof status), CHECKS_FAILED);
+    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages.get(), status, sizeof status),
+              CHECKS_FAILED);
     EXPECT_STREQ(status, "failed");
-    ASSERT_EQ(vec_count(messages), 1);
-    EXPECT_EQ(vec_text(messages, 0), want);
-    vec_free(messages, vec_item_free);
+    EXPECT_EQ(messages.lines(), std::vector<std::string>{want});
 }
 
 TEST_F(MountTable, DiskCheckPassesWithAReadableTable) {
-    ptr_vector_t *messages = vec_new();
+    testkit::Messages messages;
     char status[64];
     TextMode wizard(false);
-    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages, status, sizeof status), CHECKS_OK);
+    EXPECT_EQ(check_disk_space(nullptr, nullptr, messages.get(), status, sizeof status),
+              CHECKS_OK);
     EXPECT_STREQ(status, "</B>ok<!B>");
-    EXPECT_EQ(vec_count(messages), 0);
-    vec_free(messages, vec_item_free);
+    EXPECT_TRUE(messages.lines().empty());
 }
 
 TEST(DiskMountContains, PrefixEndsAtAComponent) {
@@ -159,13 +158,9 @@ mount_row_t *row(const std::string &path, int64_t available, int64_t required) {
 }
 
 std::vector<std::string> table(const ptr_vector_t *rows, int *ok) {
-    ptr_vector_t *lines = vec_new();
-    disk_format_table(lines, rows, ok);
-    std::vector<std::string> out;
-    for (int i = 0; i < vec_count(lines); ++i)
-        out.emplace_back(vec_text(lines, i));
-    vec_free(lines, vec_item_free);
-    return out;
+    testkit::Messages lines;
+    disk_format_table(lines.get(), rows, ok);
+    return lines.lines();
 }
 
 TEST(DiskTable, ARowShortByOneByteStandsOut) {

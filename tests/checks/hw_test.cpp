@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "checks/hardware.h"
-#include "fixtures/checks/host_fixture.h"
+#include "fixtures/checks/checks_fixture.h"
 #include "fixtures/log_capture.h"
 
 using testkit::FakeLspci;
