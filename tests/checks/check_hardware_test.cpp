@@ -117,7 +117,8 @@ TEST(CheckHostIdentity, PlatformAndArchitectureGoIntoTheContext) {
     for (bool console : {true, false}) {
         TextMode mode(console);
         char status[64];
-        EXPECT_EQ(check_platform(nullptr, ctx.get(), messages.get(), status, sizeof status), CHECKS_OK);
+        EXPECT_EQ(check_platform(nullptr, ctx.get(), messages.get(), status, sizeof status),
+                  CHECKS_OK);
         EXPECT_STREQ(ctx->host_platform, "Linux");
         EXPECT_STREQ(status, console ? "Linux" : "</B>Linux<!B>");
         EXPECT_EQ(check_arch(nullptr, ctx.get(), messages.get(), status, sizeof status), CHECKS_OK);

@@ -195,7 +195,8 @@ TEST(PciDescribe, FirstLineForTheSlot) {
 }
 
 TEST(PciFilter, FirstHclMatchNamesTheDeviceAndEachSlotIsDescribed) {
-    FakeLspci lspci("", "01:00.0 Ethernet controller: first\n02:00.0 Ethernet controller: second\n");
+    FakeLspci lspci("",
+                    "01:00.0 Ethernet controller: first\n02:00.0 Ethernet controller: second\n");
     pci_device_list_t found, hcl, result;
     hw_pci_list_add(&found, 0x8086, 0x1229, "01:00.0", nullptr, nullptr);
     hw_pci_list_add(&found, 0x8086, 0x1229, "02:00.0", nullptr, nullptr);
@@ -232,7 +233,7 @@ TEST(UnsupportedDevices, ReportsNetworkAndStorageMissingFromTheHcl) {
 }
 
 TEST(UnsupportedDevices, ASlotThatIsNoBusAddressIsReportedUndescribed) {
-    FakeLspci lspci("$(touch${IFS}/tmp/pwned) Class 0200: 10ec:8139\n", "");
+    FakeLspci lspci("$(id) Class 0200: 10ec:8139\n", "");
     pci_device_list_t missing;
     ASSERT_EQ(hw_find_unsupported_devices(&missing, ""), 0);
     ASSERT_EQ(missing.count(), 1);
