@@ -1,0 +1,57 @@
+// Geometry (positions, sizes, justification), titles, boxes, shadows, the
+// writers of characters and cells, and the window utilities.
+#pragma once
+
+#include <memory>
+
+#include "tui/markup.h"
+#include "tui/widget.h"
+
+// Geometry.
+// Turns position codes or absolute screen coordinates into the origin of a
+// box of the given size inside parent (screen coordinates for newwin and
+// subwin). An absolute position is moved just enough for the box to fit; a box
+// larger than the parent goes to the parent's origin.
+void tui_align_position(WINDOW *parent, int *x, int *y, int box_width, int box_height);
+int tui_justify_offset(int width, int length, int justification);
+int tui_resolve_size(int parent_size, int requested, int extra);
+
+// Titles: one cell row per line of the title markup, justified inside the
+// border. Returns the width the widget needs (at least width).
+int tui_widget_set_title(tui_widget_t *widget, const char *title, int width);
+void tui_widget_draw_title(WINDOW *window, tui_widget_t *widget);
+void tui_widget_clear_title(tui_widget_t *widget);
+void tui_widget_set_background_markup(tui_widget_t *widget, const char *markup);
+
+// Boxes and lines.
+void tui_draw_window_box(WINDOW *window, chtype attr);
+void tui_draw_box(WINDOW *window, chtype ul, chtype ur, chtype ll, chtype lr, chtype horizontal,
+                  chtype vertical, chtype attr);
+void tui_widget_draw_box(WINDOW *window, tui_widget_t *widget);
+void tui_draw_segment(WINDOW *window, int x1, int y1, int x2, int y2, chtype c);
+void tui_refresh_shadow(WINDOW *window);
+
+// Writers. direction TUI_POS_HORIZONTAL writes along a row, any other value
+// along a column. A row's characters go out in sequence after one cursor
+// move, so that the bytes of a multi-byte character join into one character.
+void tui_put_blanks(WINDOW *window, int x, int y, int direction, int start, int end);
+void tui_put_chars(WINDOW *window, int x, int y, const char *text, int direction, int start,
+                   int end);
+void tui_put_chars_attr(WINDOW *window, int x, int y, const char *text, chtype attr,
+                        int direction, int start, int end);
+void tui_put_cells(WINDOW *window, int x, int y, const chtype *cells, int direction, int start,
+                   int end);
+void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtype attr,
+                        int direction, int start, int end);
+
+// Window utilities; a window of none is ignored.
+void tui_window_erase(WINDOW *window);
+void tui_window_delete(WINDOW *window);
+void tui_window_shift(WINDOW *window, int dx, int dy);
+
+// The owner of a curses window: deleted (erased from the terminal first) when
+// the owner goes. A kind deletes a window's subwindows before the window.
+struct tui_window_deleter {
+    void operator()(WINDOW *window) const { tui_window_delete(window); }
+};
+using window_ptr = std::unique_ptr<WINDOW, tui_window_deleter>;

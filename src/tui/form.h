@@ -1,0 +1,84 @@
+// Forms: the widgets drawn on one window, with the focus; registration,
+// refresh, focus walks, the generic traversal, colours and the end of curses.
+// Ownership is stated in tui/tui.h.
+#pragma once
+
+#include "tui/widget.h"
+
+enum tui_form_status_t : int {
+    TUI_FORM_ACTIVE = 0,
+    TUI_FORM_OK = 1,      // the traversal ends and saves the widgets' results
+    TUI_FORM_CANCEL = 2,  // the traversal ends without saving
+};
+
+struct tui_form_t {
+    tui_form_t() = default;
+    ~tui_form_t();
+    tui_form_t(const tui_form_t &) = delete;
+    tui_form_t &operator=(const tui_form_t &) = delete;
+
+    WINDOW *window = nullptr;  // borrowed
+    // Registered widgets in drawing order; the array is the form's, the
+    // widgets are not. While there are widgets, widget_count < widget_capacity.
+    tui_widget_t **widgets = nullptr;
+    int widget_count = 0;
+    int widget_capacity = 0;
+    tui_form_status_t exit_status = TUI_FORM_ACTIVE;
+    int focus_index = 0;
+};
+
+// The first form made while no form exists sets the locale and the terminal
+// modes (noecho, cbreak). Curses must have been started.
+tui_form_t *tui_form_create(WINDOW *window);
+// Detaches every widget that still names the form, then frees the form.
+void tui_form_destroy(tui_form_t *form);
+
+// 0 when the widget was stored; -1 when its kind does not match or the array
+// could not grow (the creation function then fails).
+int tui_form_register(tui_form_t *form, int kind, tui_widget_t *widget);
+void tui_form_put(tui_form_t *form, int index, tui_widget_t *widget);
+void tui_form_unregister(int kind, tui_widget_t *widget);
+void tui_form_swap(tui_form_t *form, int i, int j);
+void tui_form_raise(int kind, tui_widget_t *widget);
+void tui_form_lower(int kind, tui_widget_t *widget);
+void tui_form_destroy_widgets(tui_form_t *form);
+
+void tui_window_refresh(WINDOW *window);
+void tui_form_refresh(tui_form_t *form);
+void tui_form_draw(tui_form_t *form);
+void tui_form_erase(tui_form_t *form);
+
+// Focus. The walks change focus_index (and reset the widget they land on
+// through its focus_enter slot) but call no focus slot.
+int tui_form_focus_index_get(const tui_form_t *form);
+void tui_form_focus_index_set(tui_form_t *form, int index);
+tui_widget_t *tui_form_get_focus(const tui_form_t *form);
+void tui_widget_lose_focus(tui_widget_t *widget);
+void tui_widget_take_focus(tui_widget_t *widget);
+tui_widget_t *tui_change_focus(tui_widget_t *new_widget, tui_widget_t *old_widget);
+tui_widget_t *tui_form_focus_next(tui_form_t *form);
+tui_widget_t *tui_form_focus_prev(tui_form_t *form);
+tui_widget_t *tui_form_set_focus(tui_form_t *form, tui_widget_t *widget);
+tui_widget_t *tui_form_focus_first(tui_form_t *form);
+tui_widget_t *tui_form_focus_last(tui_form_t *form);
+
+// Traversal: a generic run of a whole form.
+using tui_menu_test_fn_t = int (*)(int key, int function_key);
+int tui_form_traverse(tui_form_t *form);
+void tui_form_traverse_key(tui_form_t *form, tui_widget_t *widget, int key, int function_key,
+                           tui_menu_test_fn_t menu_test);
+int tui_is_menu_key(int key, int function_key);
+tui_widget_t *tui_form_run_menu(tui_form_t *form, tui_widget_t *menu, tui_widget_t *current);
+void tui_form_save_results(tui_form_t *form);
+void tui_form_load_results(tui_form_t *form);
+void tui_form_reset(tui_form_t *form);
+void tui_form_exit_ok(tui_form_t *form);
+void tui_form_exit_cancel(tui_form_t *form);
+void tui_widget_exit_ok(tui_widget_t *widget);
+void tui_widget_exit_cancel(tui_widget_t *widget);
+void tui_widget_reset_form(tui_widget_t *widget);
+
+// Colour pair n = 8 x f + b + 1 over white, red, green, yellow, blue,
+// magenta, cyan, black; yellow redefined to (900, 900, 0).
+void tui_init_colors();
+void tui_end();

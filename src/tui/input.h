@@ -1,0 +1,55 @@
+// Keys: the one key reader, the control-key map, per-widget key bindings,
+// mouse routing with the modal widget, and terminal resizes.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/widget.h"
+
+// A typed character that is not one byte (code 256 and above) comes back
+// from the reader ORed with this bit, so that no character is ever taken for
+// a curses key code, TUI_KEY_CLICK or a bound key.
+constexpr int TUI_KEY_WIDE_CHAR = 0x40000000;
+inline int tui_key_is_wide_char(int key) { return key >= 0 && (key & TUI_KEY_WIDE_CHAR) != 0; }
+inline int tui_key_wide_char(int key) { return key & ~TUI_KEY_WIDE_CHAR; }
+
+// Bindings hold keys 0 to 510.
+constexpr int TUI_BINDING_MAX_KEY = 510;
+
+// The widget when it is of the kind, else none.
+tui_widget_t *tui_widget_if_kind(int kind, tui_widget_t *widget);
+void tui_bind_key(int kind, tui_widget_t *widget, int key, tui_binding_fn_t callback, void *data);
+void tui_unbind_key(int kind, tui_widget_t *widget, int key);
+void tui_clear_bindings(int kind, tui_widget_t *widget);
+int tui_run_binding(int kind, tui_widget_t *widget, int key);
+int tui_is_bound(int kind, tui_widget_t *widget, int key);
+// The entry bound to a key in the widget's own table, or none; 0 <= key <
+// binding_table_size is checked, so a read error never indexes it.
+const tui_binding_t *tui_binding_entry(const tui_widget_t *widget, int key);
+// The substitution marker: a key bound to it reads as the binding's data.
+int tui_key_substitute_cb(int kind, tui_widget_t *widget, void *data, int key);
+inline void tui_bind_substitute(int kind, tui_widget_t *widget, int key, int substitute) {
+    tui_bind_key(kind, widget, key, tui_key_substitute_cb,
+                 reinterpret_cast<void *>(static_cast<intptr_t>(substitute)));
+}
+
+// Reads one key for the widget from its key window: a pending resize first
+// (KEY_RESIZE), then substitutions, the control map, mouse routing. -1 on a
+// failed read.
+int tui_read_key(tui_widget_t *widget);
+// The same; function_key is 1 for a key code of 257 to 511.
+int tui_read_key_with_flag(tui_widget_t *widget, int *function_key);
+// The control map and the Delete rule alone, for a character (is_key_code
+// 0) or a curses key code (1).
+int tui_map_key(int key, int is_key_code);
+// Routes a click (screen coordinates) to the modal widget or to the widget
+// under it in the reading widget's form.
+int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
+
+// The terminal whose size a resize reads: standard output unless curses was
+// started on another terminal.
+void tui_set_terminal_fd(int fd);
+int tui_terminal_fd();
+
+// The message box or pager that runs modally now, or none.
+extern tui_widget_t *g_current_modal;

@@ -1,0 +1,277 @@
+// The markup converter: markup text to cell strings.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tui/markup.h"
+
+namespace {
+
+struct attr_letter_t {
+    char letter;
+    chtype attr;
+};
+
+// Table order also decides which difference the reverse conversion writes
+// first.
+const attr_letter_t ATTR_LETTERS[] = {
+    {.letter = 'B', .attr = A_BOLD},    {.letter = 'D', .attr = A_DIM},
+    {.letter = 'K', .attr = A_BLINK},   {.letter = 'R', .attr = A_REVERSE},
+    {.letter = 'S', .attr = A_STANDOUT}, {.letter = 'U', .attr = A_UNDERLINE},
+};
+
+struct line_name_t {
+    char name[3];
+    unsigned char acs;  // index into the curses line-drawing table
+};
+
+const line_name_t LINE_NAMES[] = {
+    {.name = "UL", .acs = 'l'}, {.name = "UR", .acs = 'k'}, {.name = "LL", .acs = 'm'},
+    {.name = "LR", .acs = 'j'}, {.name = "LT", .acs = 't'}, {.name = "RT", .acs = 'u'},
+    {.name = "TT", .acs = 'w'}, {.name = "BT", .acs = 'v'}, {.name = "HL", .acs = 'q'},
+    {.name = "VL", .acs = 'x'}, {.name = "PL", .acs = 'n'}, {.name = "DA", .acs = '.'},
+    {.name = "LA", .acs = ','}, {.name = "RA", .acs = '+'}, {.name = "UA", .acs = '-'},
+    {.name = "DI", .acs = '`'}, {.name = "CB", .acs = 'a'}, {.name = "DG", .acs = 'f'},
+    {.name = "PM", .acs = 'g'}, {.name = "BU", .acs = '~'}, {.name = "S1", .acs = 'o'},
+    {.name = "S9", .acs = 's'},
+};
+
+int is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// A count read from outside text, cut to the cap.
+uint64_t add_digit(uint64_t value, unsigned char c) {
+    return std::min<uint64_t>(value * 10 + (c - '0'), TUI_MARKUP_MAX_COUNT);
+}
+
+// Counts cells in the first pass (out none) and writes them in the second.
+struct cell_sink_t {
+    chtype *out = nullptr;
+    uint64_t count = 0;
+
+    void put(chtype cell, uint64_t n = 1) {
+        if (out != nullptr)
+            for (uint64_t k = 0; k < n; ++k)
+                out[count + k] = cell;
+        count += n;
+    }
+};
+
+// Both passes run this; returns the attribute set in force at the end.
+chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification) {
+    auto at = [&](size_t k) -> unsigned char { return k < len ? text[k] : 0; };
+    size_t i = 0;
+    chtype attrs = 0;
+    *justification = TUI_POS_LEFT;
+
+    // A leading tag, at the first character only.
+    if (at(0) == '<') {
+        unsigned char tag = at(1);
+        if ((tag == 'C' || tag == 'R' || tag == 'L') && at(2) == '>') {
+            if (tag == 'C')
+                *justification = TUI_POS_CENTER;
+            else if (tag == 'R')
+                *justification = TUI_POS_RIGHT;
+            i = 3;
+        } else if (tag == 'B' && at(2) == '=') {
+            sink.put(' ', 3);
+            for (i = 3; i < len && text[i] != '>'; ++i)
+                sink.put(static_cast<unsigned char>(text[i]) | A_BOLD);
+            if (i < len) {
+                sink.put(' ');
+                ++i;
+            }
+        } else if (tag == 'I' && at(2) == '=') {
+            uint64_t indent = 0;
+            size_t digits = 0;
+            for (size_t k = 3; k < len && text[k] != '>'; ++k) {
+                if (is_digit(text[k])) {
+                    indent = add_digit(indent, text[k]);
+                    ++digits;
+                }
+            }
+            sink.put(' ', indent);
+            i = std::min(len, 4 + digits);
+        }
+    }
+
+    bool in_tag = false;
+    while (i < len) {
+        unsigned char c = text[i];
+        if (!in_tag) {
+            unsigned char next = at(i + 1);
+            if (c == '<' && (next == '/' || next == '!' || next == '#')) {
+                in_tag = true;
+                ++i;
+            } else if (c == '\\' && next == '<') {
+                sink.put('<' | attrs);
+                i += 2;
+            } else if (c == '\t') {
+                sink.put(' ' | attrs, 8 - sink.count % 8);
+                ++i;
+            } else {
+                sink.put(c | attrs);
+                ++i;
+            }
+            continue;
+        }
+        if (c == '>') {
+            in_tag = false;
+            ++i;
+        } else if (c == '/' || c == '!') {
+            chtype attr = 0;
+            int end = tui_markup_attr(text, static_cast<int>(i), &attr);
+            if (static_cast<size_t>(end) == i) {
+                ++i;
+                continue;
+            }
+            if (c == '/')
+                attrs |= attr;
+            else
+                attrs &= ~attr;
+            i = static_cast<size_t>(end) + 1;
+        } else if (c == '#') {
+            const line_name_t *line = nullptr;
+            for (const line_name_t &entry : LINE_NAMES)
+                if (at(i + 1) == entry.name[0] && at(i + 2) == entry.name[1])
+                    line = &entry;
+            if (line == nullptr) {
+                ++i;
+                continue;
+            }
+            chtype cell = NCURSES_ACS(line->acs) | attrs;
+            size_t k = i + 3;
+            if (at(k) != '(') {
+                sink.put(cell);
+                i = k;
+                continue;
+            }
+            uint64_t repeat = 0;
+            for (++k; k < len && text[k] != ')'; ++k)
+                if (is_digit(text[k]))
+                    repeat = add_digit(repeat, text[k]);
+            if (k >= len)
+                break;  // the text ended inside the count
+            sink.put(cell, repeat);
+            i = k + 1;
+        } else {
+            ++i;
+        }
+    }
+    return attrs;
+}
+
+}  // namespace
+
+int tui_markup_attr(const char *text, int index, chtype *attr) {
+    *attr = 0;
+    unsigned char c = text[index + 1];
+    if (c == 0)
+        return index;
+    for (const attr_letter_t &entry : ATTR_LETTERS) {
+        if (c == entry.letter) {
+            *attr = entry.attr;
+            return index + 1;
+        }
+    }
+    if (!is_digit(c))
+        return index;
+    unsigned char d = text[index + 2];
+    if (is_digit(d)) {
+        *attr = COLOR_PAIR((c - '0') * 10 + (d - '0'));
+        return index + 2;
+    }
+    *attr = COLOR_PAIR(c - '0');
+    return index + 1;
+}
+
+chtype *tui_markup_to_cells(const char *markup, int *length, int *justification) {
+    int ignored_length;
+    int ignored_justification;
+    if (length == nullptr)
+        length = &ignored_length;
+    if (justification == nullptr)
+        justification = &ignored_justification;
+    *length = 0;
+    *justification = TUI_POS_LEFT;
+    size_t len = markup != nullptr ? std::strlen(markup) : 0;
+
+    cell_sink_t counter;
+    scan(markup, len, counter, justification);
+    if (counter.count > static_cast<uint64_t>(INT_MAX) - 2)
+        return nullptr;
+    auto *cells = static_cast<chtype *>(std::malloc(sizeof(chtype) * (counter.count + 2)));
+    if (cells == nullptr)
+        return nullptr;
+    cell_sink_t writer;
+    writer.out = cells;
+    chtype attrs = scan(markup, len, writer, justification);
+    cells[writer.count] = 0;
+    cells[writer.count + 1] = 0;
+    if (writer.count == 0)
+        cells[0] = attrs;
+    *length = static_cast<int>(writer.count);
+    return cells;
+}
+
+std::string tui_markup_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (c == '<')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to) {
+    auto emit = [&](const char *s) {
+        for (; *s != 0; ++s, ++position)
+            if (buffer != nullptr)
+                buffer[position] = *s;
+    };
+    auto emit_number = [&](int n) {
+        char digits[12];
+        std::snprintf(digits, sizeof digits, "%d", n);
+        emit(digits);
+    };
+    from &= ~A_CHARTEXT;
+    to &= ~A_CHARTEXT;
+    for (;;) {
+        bool wrote = false;
+        for (const attr_letter_t &entry : ATTR_LETTERS) {
+            if (((from ^ to) & entry.attr) == 0)
+                continue;
+            char tag[4] = {'<', (from & entry.attr) ? '!' : '/', entry.letter, 0};
+            emit(tag);
+            from ^= entry.attr;
+            wrote = true;
+            break;
+        }
+        if ((from & A_COLOR) != (to & A_COLOR)) {
+            if (!wrote)
+                emit("<");
+            int from_pair = PAIR_NUMBER(from);
+            int to_pair = PAIR_NUMBER(to);
+            // Pairs combine bit by bit when set, so the old one is cleared
+            // before the new one is set.
+            if (from_pair != 0) {
+                emit("!");
+                emit_number(from_pair);
+            }
+            if (to_pair != 0) {
+                emit("/");
+                emit_number(to_pair);
+            }
+            from = (from & ~A_COLOR) | (to & A_COLOR);
+            wrote = true;
+        }
+        if (!wrote)
+            break;
+        emit(">");
+    }
+    return position;
+}

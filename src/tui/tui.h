@@ -1,0 +1,33 @@
+// The widget toolkit on ncursesw: widget records and their operations
+// tables, forms, markup and drawing, keys, bindings, mouse and resize.
+//
+// Ownership:
+// - A widget record is a C++ struct of its kind that derives from
+//   tui_widget_t. The kind's creation function makes it with
+//   tui_widget_alloc<Kind>(&TUI_<KIND>_OPS) (new, with the header's defaults,
+//   linked into the registry of live widgets) and registers it in a form.
+//   It ends only through tui_widget_destroy: that unlinks it, runs the
+//   kind's destroy slot (which deletes the kind's subwindows before their
+//   parents, clears its bindings and unregisters it from its form) and then
+//   deletes the record, whose virtual destructor runs the kind's destructor
+//   (window_ptr owners, cell strings, C++ members) and frees what the header
+//   still holds (title rows, binding table).
+// - A widget owns its windows (window_ptr), its rendered texts (cell strings)
+//   and its binding table; key_window and the form pointer are borrowed.
+// - A form (tui_form_create / tui_form_destroy) owns its widget array, not
+//   the widgets and not its window. Destroy the widgets first
+//   (tui_form_destroy_widgets); a form destroyed with widgets left detaches
+//   them, so that no widget points at a freed form.
+// - Cell strings, texts and lists handed out are malloc'ed and the caller's
+//   (tui/markup.h, tui/util.h).
+// Everything runs on the program's one thread.
+#pragma once
+
+#include "tui/curses.h"
+#include "tui/display.h"
+#include "tui/draw.h"
+#include "tui/form.h"
+#include "tui/input.h"
+#include "tui/markup.h"
+#include "tui/util.h"
+#include "tui/widget.h"

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/tui/pty_screen.h"
+#include "fixtures/tui/sample_widget.h"
+
+namespace {
+
+// A colour pair as the attribute bits of a cell.
+chtype cp(int n) { return static_cast<chtype>(COLOR_PAIR(n)); }
+
+using testkit::PtyScreen;
+using testkit::ScreenPos;
+
+class DrawTest : public ::testing::Test {
+protected:
+    PtyScreen screen{10, 40};
+};
+
+TEST_F(DrawTest, WindowBoxAndWidgetBox) {
+    WINDOW *win = newwin(4, 10, 1, 2);
+    tui_draw_window_box(win, cp(9));
+    EXPECT_EQ(screen.row(1), "  ┌────────┐");
+    EXPECT_EQ(screen.row(2), "  │        │");
+    EXPECT_EQ(screen.row(4), "  └────────┘");
+    EXPECT_EQ(screen.cell(1, 2).pair, 9);
+
+    // A part given as 0 is left out: here the vertical lines.
+    werase(win);
+    tui_draw_box(win, ACS_LTEE, ACS_RTEE, ACS_LLCORNER, ACS_LRCORNER, ACS_HLINE, 0, 0);
+    EXPECT_EQ(screen.row(1), "  ├────────┤");
+    EXPECT_EQ(screen.row(2), "");
+    EXPECT_EQ(screen.row(4), "  └────────┘");
+    delwin(win);
+}
+
+TEST_F(DrawTest, MultiByteTextShowsAsOneCharacter) {
+    // A path from the configuration: its two-byte character must show whole.
+    chtype *cells = tui_markup_to_cells("</B>/home/\xc3\xa9lodie/kits<!B>", nullptr, nullptr);
+    tui_put_cells(stdscr, 3, 2, cells, TUI_POS_HORIZONTAL, 0, tui_cells_len(cells));
+    wrefresh(stdscr);
+    EXPECT_EQ(screen.row(2), "   /home/élodie/kits");
+    EXPECT_EQ(screen.cell(2, 9).ch, L'é');
+    EXPECT_TRUE(screen.cell(2, 9).attrs & A_BOLD);
+    tui_free_cells(cells);
+
+    tui_put_chars(stdscr, 0, 3, "na\xc3\xafve text", TUI_POS_HORIZONTAL, 0, 11);
+    wrefresh(stdscr);
+    EXPECT_EQ(screen.row(3), "naïve text");
+}
+
+TEST_F(DrawTest, WritersStayInsideTheWindow) {
+    WINDOW *win = newwin(3, 10, 2, 5);
+    chtype *cells = tui_markup_to_cells("abcdefghijklmnop", nullptr, nullptr);
+    // Along a row: from column 6 only four cells fit; nothing wraps.
+    tui_put_cells(win, 6, 0, cells, TUI_POS_HORIZONTAL, 0, 16);
+    // Starting left of the window: the cells before column 0 are skipped.
+    tui_put_cells(win, -2, 1, cells, TUI_POS_HORIZONTAL, 0, 5);
+    // Down a column: three rows.
+    tui_put_cells(win, 0, 0, cells, TUI_POS_VERTICAL, 10, 16);
+    wrefresh(win);
+    EXPECT_EQ(screen.row(2), "     k     abcd");
+    EXPECT_EQ(screen.row(3), "     lde");
+    EXPECT_EQ(screen.row(4), "     m");
+    EXPECT_EQ(screen.row(5), "");
+    tui_free_cells(cells);
+
+    // Characters: at most the last column index, whatever the start; no read
+    // past the end of the text.
+    werase(win);
+    tui_put_chars_attr(win, 0, 0, "0123456789AB", A_BOLD, TUI_POS_HORIZONTAL, 0, 12);
+    tui_put_chars(win, 7, 1, "xyz", TUI_POS_HORIZONTAL, 1, 100);
+    tui_put_blanks(win, 2, 0, TUI_POS_HORIZONTAL, 0, 3);
+    wrefresh(win);
+    EXPECT_EQ(screen.row(2), "     01   5678");
+    EXPECT_TRUE(screen.cell(2, 5).attrs & A_BOLD);
+    EXPECT_EQ(screen.row(3), "            yz");
+    delwin(win);
+}
+
+TEST_F(DrawTest, ZeroCellsAreBlanksInTheirAttributes) {
+    chtype cells[] = {'a', cp(5), 'b', 0};
+    tui_put_cells(stdscr, 0, 0, cells, TUI_POS_HORIZONTAL, 0, 3);
+    wrefresh(stdscr);
+    EXPECT_EQ(screen.row(0), "a b");
+    EXPECT_EQ(screen.cell(0, 1).pair, 5);
+}
+
+TEST_F(DrawTest, Segments) {
+    tui_draw_segment(stdscr, 1, 0, 5, 0, '-');  // the end point itself is not drawn
+    tui_draw_segment(stdscr, 0, 1, 0, 4, '|');
+    tui_draw_segment(stdscr, 5, 2, 1, 2, 'x');  // backwards: nothing
+    tui_draw_segment(stdscr, 10, 1, 14, 5, '\\');
+    wrefresh(stdscr);
+    EXPECT_EQ(screen.row(0), " ----");
+    EXPECT_EQ(screen.row(1), "|         \\");
+    EXPECT_EQ(screen.row(2), "|          \\");
+    EXPECT_EQ(screen.row(3), "|           \\");
+    EXPECT_EQ(screen.row(4), "             \\");
+    EXPECT_EQ(screen.row(5), "");
+}
+
+TEST_F(DrawTest, TitleOnTheTopLineOfABoxedWidget) {
+    tui_form_t *form = tui_form_create(stdscr);
+    auto *widget = testkit::sample_widget_create(form, 2, 1, 20, 2, "<C><#RT></33> Info <!33><#LT>",
+                                                 "<C>body", 1, 1);
+    widget->ops->draw(widget, 1);
+    ScreenPos title = screen.find("┤ Info ├");
+    EXPECT_EQ(title.y, 1);
+    EXPECT_EQ(title.x, 2 + 1 + (20 - 8) / 2);
+    EXPECT_EQ(screen.cell(1, title.x + 2).pair, 33);
+    EXPECT_TRUE(screen.contains("│        body        │"));
+
+    tui_widget_set_background_markup(widget, "</5>");
+    EXPECT_EQ(widget->background, cp(5));
+    tui_form_destroy_widgets(form);
+    tui_form_destroy(form);
+}
+
+TEST_F(DrawTest, ShiftMovesWindowsAndSubwindows) {
+    WINDOW *win = newwin(3, 6, 1, 1);
+    WINDOW *sub = subwin(stdscr, 1, 4, 6, 2);
+    mvwaddstr(win, 1, 1, "win");
+    mvwaddstr(sub, 0, 0, "sub");
+    wrefresh(win);
+    wrefresh(sub);
+    tui_window_shift(win, 10, 2);
+    tui_window_shift(sub, 20, 1);
+    // The shift blanks the contents; what is written after it lands at the
+    // new place, for a subwindow inside its parent too.
+    mvwaddstr(win, 1, 1, "WIN");
+    mvwaddstr(sub, 0, 0, "SUB");
+    wrefresh(win);
+    wrefresh(sub);
+    EXPECT_EQ(getbegx(win), 11);
+    EXPECT_EQ(getbegy(win), 3);
+    EXPECT_EQ(screen.row(4), "            WIN");
+    tui_window_refresh(stdscr);
+    EXPECT_EQ(screen.row(7), "                      SUB");
+    EXPECT_FALSE(screen.contains("sub"));
+    // Off the screen: the window stays.
+    tui_window_shift(win, 100, 0);
+    EXPECT_EQ(getbegx(win), 11);
+    tui_window_shift(nullptr, 1, 1);
+    tui_window_delete(sub);
+    tui_window_delete(win);
+    tui_window_delete(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "fixtures/tui/pty_screen.h"
+#include "fixtures/tui/sample_widget.h"
+
+namespace {
+
+using testkit::sample_widget_create;
+using testkit::sample_widget_t;
+
+// Two boxes side by side at row 2, columns 0-9 and 20-29, and a label that
+// covers the second box's left half.
+class MouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = tui_form_create(stdscr);
+        label = sample_widget_create(form, 18, 2, 8, 1, nullptr, "label", 1, 0);
+        left = sample_widget_create(form, 0, 2, 8, 1, nullptr, "left", 1, 1);
+        right = sample_widget_create(form, 20, 2, 8, 1, nullptr, "right", 1, 1);
+        tui_form_set_focus(form, left);
+        tui_form_refresh(form);
+    }
+    void TearDown() override {
+        g_current_modal = nullptr;
+        tui_form_destroy_widgets(form);
+        tui_form_destroy(form);
+    }
+
+    int click(int y, int x) {
+        screen.feed_click(y, x);
+        return tui_read_key(left);
+    }
+
+    testkit::PtyScreen screen;
+    tui_form_t *form = nullptr;
+    sample_widget_t *label = nullptr;
+    sample_widget_t *left = nullptr;
+    sample_widget_t *right = nullptr;
+};
+
+TEST_F(MouseTest, ClickGoesToTheWidgetUnderIt) {
+    EXPECT_EQ(click(3, 23), TUI_KEY_CLICK);  // under the label too: the label takes no focus
+    EXPECT_EQ(right->click_x, 3);
+    EXPECT_EQ(right->click_y, 1);
+    EXPECT_EQ(tui_form_get_focus(form), right);
+    EXPECT_EQ(right->focused, 1);
+    EXPECT_EQ(left->focused, 0);
+    EXPECT_EQ(left->unfocus_calls, 1);
+    EXPECT_EQ(label->click_x, -1);
+}
+
+TEST_F(MouseTest, ClickBesideEveryWidgetChangesNothing) {
+    EXPECT_EQ(click(10, 50), KEY_MOUSE);
+    EXPECT_EQ(click(3, 11), KEY_MOUSE);  // between the boxes
+    EXPECT_EQ(tui_form_get_focus(form), left);
+    EXPECT_EQ(left->unfocus_calls, 0);
+}
+
+TEST_F(MouseTest, AWidgetThatDeclinesTheClick) {
+    right->mouse_answer = 0;
+    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(right->click_x, 5);  // it was asked
+    EXPECT_EQ(tui_form_get_focus(form), left);
+    right->mouse_answer = KEY_MOUSE;  // took it, but reports nothing chosen
+    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(tui_form_get_focus(form), right);
+}
+
+TEST_F(MouseTest, ModalWidgetTakesEveryClick) {
+    tui_form_t *dialog_form = tui_form_create(stdscr);
+    auto *modal = sample_widget_create(dialog_form, 40, 10, 10, 1, nullptr, "modal", 1, 1);
+    g_current_modal = modal;
+    EXPECT_EQ(click(3, 23), KEY_MOUSE);  // on a widget behind the dialog
+    EXPECT_EQ(right->click_x, -1);
+    EXPECT_EQ(tui_form_get_focus(form), left);
+    EXPECT_EQ(click(11, 44), TUI_KEY_CLICK);
+    EXPECT_EQ(modal->click_x, 4);
+    EXPECT_EQ(modal->click_y, 1);
+    EXPECT_EQ(left->unfocus_calls, 0);  // no focus change for a modal click
+    modal->mouse_answer = 0;
+    EXPECT_EQ(click(11, 44), KEY_MOUSE);
+    tui_widget_destroy(modal);
+    EXPECT_EQ(g_current_modal, nullptr);  // no pointer to a destroyed widget
+    tui_form_destroy(dialog_form);
+}
+
+TEST_F(MouseTest, ClickFromTheTerminal) {
+    // A button-1 press and release as the terminal reports them (SGR form,
+    // 1-based column and row).
+    screen.type("\x1b[<0;24;4M\x1b[<0;24;4m");
+    EXPECT_EQ(tui_read_key(left), TUI_KEY_CLICK);
+    EXPECT_EQ(tui_form_get_focus(form), right);
+    EXPECT_EQ(right->click_x, 3);
+}
+
+}  // namespace
