@@ -7,11 +7,13 @@
 //   tui_widget_alloc<Kind>(&TUI_<KIND>_OPS) (new, with the header's defaults,
 //   linked into the registry of live widgets) and registers it in a form.
 //   It ends only through tui_widget_destroy: that unlinks it, runs the
-//   kind's destroy slot (which deletes the kind's subwindows before their
-//   parents, clears its bindings and unregisters it from its form) and then
-//   deletes the record, whose virtual destructor runs the kind's destructor
-//   (window_ptr owners, cell strings, C++ members) and frees what the header
-//   still holds (title rows, binding table).
+//   kind's destroy slot (clears its bindings, unregisters it from its form,
+//   releases early whatever must go in a set order) and then deletes the
+//   record. The virtual destructor runs the kind's destructor, which frees
+//   the kind's windows (window_ptr members; declare a window before its
+//   subwindows, so that the subwindows go first), cell strings and other
+//   members, and then frees what the header still holds (title rows,
+//   binding table).
 // - A widget owns its windows (window_ptr), its rendered texts (cell strings)
 //   and its binding table; key_window and the form pointer are borrowed.
 // - A form (tui_form_create / tui_form_destroy) owns its widget array, not

@@ -87,6 +87,12 @@ TEST_F(DrawTest, ZeroCellsAreBlanksInTheirAttributes) {
     EXPECT_EQ(screen.cell(0, 1).pair, 5);
 }
 
+TEST_F(DrawTest, BellReachesTheTerminal) {
+    ASSERT_FALSE(screen.output().find('\a') != std::string::npos);
+    tui_beep();
+    EXPECT_TRUE(screen.wait_for_output("\a"));
+}
+
 TEST_F(DrawTest, Segments) {
     tui_draw_segment(stdscr, 1, 0, 5, 0, '-');  // the end point itself is not drawn
     tui_draw_segment(stdscr, 0, 1, 0, 4, '|');
