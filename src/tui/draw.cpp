@@ -60,7 +60,8 @@ void tui_draw_box(WINDOW *window, chtype ul, chtype ur, chtype ll, chtype lr, ch
     const struct {
         chtype c;
         int y, x;
-    } corners[] = {{ul, 0, 0}, {ur, 0, columns - 1}, {ll, rows - 1, 0}, {lr, rows - 1, columns - 1}};
+    } corners[] = {
+        {ul, 0, 0}, {ur, 0, columns - 1}, {ll, rows - 1, 0}, {lr, rows - 1, columns - 1}};
     for (const auto &corner : corners) {
         if (corner.c == 0)
             continue;

@@ -25,6 +25,19 @@ int reserve_slot(tui_form_t *form) {
     return 0;
 }
 
+using widget_slot_t = void (*tui_widget_ops_t::*)(tui_widget_t *);
+
+// Calls the slot of every widget of a valid kind, in order.
+void each_widget(tui_form_t *form, widget_slot_t slot) {
+    if (form == nullptr)
+        return;
+    for (int i = 0; i < form->widget_count; ++i) {
+        tui_widget_t *widget = form->widgets[i];
+        if (valid_widget(widget) && widget->ops->*slot != nullptr)
+            (widget->ops->*slot)(widget);
+    }
+}
+
 }  // namespace
 
 tui_form_t::~tui_form_t() { std::free(widgets); }
@@ -195,36 +208,14 @@ void tui_form_refresh(tui_form_t *form) {
 void tui_form_draw(tui_form_t *form) { tui_form_refresh(form); }
 
 void tui_form_erase(tui_form_t *form) {
-    if (form == nullptr)
-        return;
-    for (int i = 0; i < form->widget_count; ++i) {
-        tui_widget_t *widget = form->widgets[i];
-        if (valid_widget(widget) && widget->ops->erase != nullptr)
-            widget->ops->erase(widget);
-    }
-    if (form->window != nullptr)
+    each_widget(form, &tui_widget_ops_t::erase);
+    if (form != nullptr && form->window != nullptr)
         wrefresh(form->window);
 }
 
-void tui_form_save_results(tui_form_t *form) {
-    if (form == nullptr)
-        return;
-    for (int i = 0; i < form->widget_count; ++i) {
-        tui_widget_t *widget = form->widgets[i];
-        if (valid_widget(widget) && widget->ops->save_result != nullptr)
-            widget->ops->save_result(widget);
-    }
-}
+void tui_form_save_results(tui_form_t *form) { each_widget(form, &tui_widget_ops_t::save_result); }
 
-void tui_form_load_results(tui_form_t *form) {
-    if (form == nullptr)
-        return;
-    for (int i = 0; i < form->widget_count; ++i) {
-        tui_widget_t *widget = form->widgets[i];
-        if (valid_widget(widget) && widget->ops->load_result != nullptr)
-            widget->ops->load_result(widget);
-    }
-}
+void tui_form_load_results(tui_form_t *form) { each_widget(form, &tui_widget_ops_t::load_result); }
 
 void tui_form_reset(tui_form_t *form) { tui_form_load_results(form); }
 

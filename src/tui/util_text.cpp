@@ -141,27 +141,25 @@ char *tui_dir_name(const char *path) {
     return strndup(path, static_cast<size_t>(slash - path) + 1);
 }
 
-int tui_floor(double value) {
-    if (std::isnan(value))
+namespace {
+
+// A whole double as an int; out of range it stops at the ends (a cast
+// would be undefined), NaN gives 0.
+int to_int(double whole) {
+    if (std::isnan(whole))
         return 0;
-    double f = std::floor(value);
-    if (f <= INT_MIN)
+    if (whole <= INT_MIN)
         return INT_MIN;
-    if (f >= INT_MAX)
+    if (whole >= INT_MAX)
         return INT_MAX;
-    return static_cast<int>(f);
+    return static_cast<int>(whole);
 }
 
-int tui_ceil(double value) {
-    if (std::isnan(value))
-        return 0;
-    double c = std::ceil(value);
-    if (c <= INT_MIN)
-        return INT_MIN;
-    if (c >= INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(c);
-}
+}  // namespace
+
+int tui_floor(double value) { return to_int(std::floor(value)); }
+
+int tui_ceil(double value) { return to_int(-std::floor(-value)); }
 
 int tui_position_from_name(const char *text) {
     if (text == nullptr)

@@ -71,39 +71,42 @@ void tui_widget_destroy(tui_widget_t *widget) {
     delete widget;
 }
 
-void tui_widget_set_corner_ul(tui_widget_t *widget, chtype c) {
+namespace {
+
+template <chtype tui_widget_t::*Field>
+void set_box_char(tui_widget_t *widget, chtype c) {
     if (widget != nullptr)
-        widget->corner_ul = c;
+        widget->*Field = c;
 }
 
-void tui_widget_set_corner_ur(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->corner_ur = c;
+}  // namespace
+
+void tui_widget_set_corner_ul(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::corner_ul>(w, c);
 }
 
-void tui_widget_set_corner_ll(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->corner_ll = c;
+void tui_widget_set_corner_ur(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::corner_ur>(w, c);
 }
 
-void tui_widget_set_corner_lr(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->corner_lr = c;
+void tui_widget_set_corner_ll(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::corner_ll>(w, c);
 }
 
-void tui_widget_set_line_vert(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->line_vert = c;
+void tui_widget_set_corner_lr(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::corner_lr>(w, c);
 }
 
-void tui_widget_set_line_horiz(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->line_horiz = c;
+void tui_widget_set_line_vert(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::line_vert>(w, c);
 }
 
-void tui_widget_set_box_attr(tui_widget_t *widget, chtype c) {
-    if (widget != nullptr)
-        widget->box_attr = c;
+void tui_widget_set_line_horiz(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::line_horiz>(w, c);
+}
+
+void tui_widget_set_box_attr(tui_widget_t *w, chtype c) {
+    set_box_char<&tui_widget_t::box_attr>(w, c);
 }
 
 void tui_widget_set_pre_hook(tui_widget_t *widget, tui_hook_fn_t hook, void *data) {

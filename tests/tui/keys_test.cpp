@@ -197,7 +197,8 @@ TEST_F(KeysTest, FailedReads) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGUSR1, &action, &old);
     pthread_t self = pthread_self();
-    int key = screen.while_blocked([self] { pthread_kill(self, SIGUSR1); }, [this] { return read(); });
+    int key = screen.while_blocked([self] { pthread_kill(self, SIGUSR1); },
+                                   [this] { return read(); });
     sigaction(SIGUSR1, &old, nullptr);
     EXPECT_EQ(key, -1);
 
