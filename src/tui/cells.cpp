@@ -1,4 +1,5 @@
 // Cell strings back to plain text and to markup.
+#include <climits>
 #include <cstdlib>
 
 #include "tui/markup.h"
@@ -70,7 +71,8 @@ int write_markup(char *out, const chtype *cells) {
 }  // namespace
 
 char *tui_cells_to_markup(const chtype *cells) {
-    if (cells == nullptr)
+    // A cell takes a few dozen bytes of tags at the most; positions are ints.
+    if (cells == nullptr || tui_cells_len(cells) > INT_MAX / 64)
         return nullptr;
     int size = write_markup(nullptr, cells);
     auto *markup = static_cast<char *>(std::malloc(size + 1));

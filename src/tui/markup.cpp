@@ -197,6 +197,8 @@ chtype *tui_markup_to_cells(const char *markup, int *length, int *justification)
     *length = 0;
     *justification = TUI_POS_LEFT;
     size_t len = markup != nullptr ? std::strlen(markup) : 0;
+    if (len > static_cast<size_t>(INT_MAX))
+        return nullptr;  // positions in the text are ints
 
     cell_sink_t counter;
     scan(markup, len, counter, justification);
