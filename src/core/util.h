@@ -19,6 +19,7 @@ std::string util_format_size(long double value, int width, const char *suffix);
 std::string util_format_rate(long double value, int width, const char *suffix);
 std::string util_format_duration(long double seconds, int width, const char *suffix);
 
+// -1 with errno set to the reason when a directory can't be made.
 int util_mkdir_p(const char *path);
 int util_get_arch(char *buf /* CTX_HOST_SIZE bytes */);
 int util_get_os_name(char *buf);

@@ -77,6 +77,7 @@ int util_mkdir_p(const char *path) {
         err = make_one(whole);
     if (err != 0) {
         log_message(LOG_WARN, "[general] error creating path %s (%s)", path, strerror(err));
+        errno = err;  // callers that report the failure in their own words
         return -1;
     }
     return 0;

@@ -1,0 +1,41 @@
+// HTTP transport: one URL over HTTP or HTTPS into a directory, through the
+// configured proxy, on libcurl's multi interface.
+//
+// Ownership: each http_download makes and frees its own curl handles; the
+// response body goes to a temporary file beside the target that becomes the
+// target only when the transfer succeeded, and is removed otherwise. The
+// caller owns the URL buffer, the context and the dialog form. Only the last
+// response code outlives a call.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+#include "core/context.h"
+#include "transport/progress.h"
+
+// Fetches the URL in url (a CTX_PATH_SIZE buffer) into dest_dir (none: the
+// working directory). On OP_DONE the buffer holds the local path. progress
+// and dialog may be none; a dialog is only asked whether to cancel.
+op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progress_fn_t progress,
+                          tui_form_t *dialog);
+
+// The HTTP status of the last transfer of the process; 0 when no HTTP
+// response came.
+int http_last_response_code();
+
+// Runs a prepared easy handle to its end.
+op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t *dialog);
+
+// Logs the message for a failed transfer.
+void http_report_error(CURL *easy, const context_t *ctx, const char *url, CURLcode code);
+
+// The local path for a URL: dest_dir, "/" and the text after the URL's last
+// "/" (the whole URL without one); the base name alone without dest_dir.
+// Empty when it would not fit CTX_PATH_SIZE.
+std::string http_target_path(const char *url, const char *dest_dir);
+
+// The log line for an HTTP status, or empty when the status is no failure
+// (below 400, and 416).
+std::string http_status_line(int status);

@@ -1,0 +1,207 @@
+// http_download: the target file, the handle's options, and the commit of the
+// body once the transfer succeeded.
+#include <curses.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/util.h"
+#include "transport/curl_owners.h"
+#include "transport/http.h"
+
+namespace {
+
+// Where the body goes while it arrives: a hidden file beside the target, so
+// that an error page or a cut transfer never replaces a good file.
+struct http_write_target_t {
+    const char *path;  // the target, borrowed
+    std::string temp_path;
+    FILE *file;  // none until the first data arrives
+};
+
+struct http_progress_ctx_t {
+    progress_fn_t fn;
+    CURL *easy;
+};
+
+// libcurl is initialised once per process and cleaned up at exit.
+void http_global_init() {
+    static const struct curl_global {
+        curl_global() { curl_global_init(CURL_GLOBAL_ALL); }
+        ~curl_global() { curl_global_cleanup(); }
+    } once;
+}
+
+// Opens a new file beside path; -1 with errno set when none can be made.
+int open_temp_beside(const std::string &path, std::string *temp_path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Room for the suffix within a name's 255 bytes.
+    base = base.substr(0, 200);
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp_path = dir + "." + base + "." + std::to_string(getpid()) + "-" +
+                     std::to_string(++counter) + ".part";
+        int fd = open(temp_path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+size_t http_write_cb(char *data, size_t size, size_t count, void *userdata) {
+    auto *target = static_cast<http_write_target_t *>(userdata);
+    if (target->file == nullptr) {
+        int fd = open_temp_beside(target->path, &target->temp_path);
+        if (fd >= 0) {
+            // A replaced file keeps its permissions, as if written in place.
+            struct stat st {};
+            if (stat(target->path, &st) == 0 && S_ISREG(st.st_mode))
+                fchmod(fd, st.st_mode & 07777);
+            target->file = fdopen(fd, "wb");
+            if (target->file == nullptr) {
+                int err = errno;
+                close(fd);
+                unlink(target->temp_path.c_str());
+                errno = err;
+            }
+        }
+        if (target->file == nullptr) {
+            target->temp_path.clear();
+            log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)", target->path,
+                        strerror(errno));
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
+    size_t written = fwrite(data, size, count, target->file);
+    if (ferror(target->file)) {
+        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)", target->path,
+                    strerror(errno));
+        clearerr(target->file);
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return written * size;
+}
+
+int http_progress_cb(void *clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
+                     curl_off_t) {
+    auto *p = static_cast<http_progress_ctx_t *>(clientp);
+    if (p == nullptr || p->fn == nullptr)
+        return 0;
+    curl_off_t speed = 0;
+    curl_easy_getinfo(p->easy, CURLINFO_SPEED_DOWNLOAD_T, &speed);
+    p->fn(nullptr, static_cast<double>(dltotal), static_cast<double>(dlnow),
+          static_cast<double>(speed));
+    return 0;
+}
+
+// Ends the body's file: it becomes the target when keep is set, else it goes.
+// false when the data could not be made safe on disk.
+bool finish_target(http_write_target_t *target, bool keep) {
+    if (target->file == nullptr)
+        return true;
+    bool ok = true;
+    if (keep && (fflush(target->file) != 0 || fdatasync(fileno(target->file)) != 0))
+        ok = false;
+    int err = errno;
+    if (fclose(target->file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    target->file = nullptr;
+    if (keep && ok && rename(target->temp_path.c_str(), target->path) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (keep && !ok)
+        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)", target->path,
+                    strerror(err));
+    if (!keep || !ok)
+        unlink(target->temp_path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string http_target_path(const char *url, const char *dest_dir) {
+    const char *slash = strrchr(url, '/');
+    const char *base = slash != nullptr ? slash + 1 : url;
+    if (dest_dir == nullptr)
+        return base;
+    return std::string(dest_dir) + "/" + base;
+}
+
+op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progress_fn_t progress,
+                          tui_form_t *dialog) {
+    if (url == nullptr || url[0] == '\0')
+        return OP_ERROR;
+    const std::string path = http_target_path(url, dest_dir);
+    if (path.size() > CTX_PATH_SIZE - 1) {
+        log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)", path.c_str(),
+                    strerror(ENAMETOOLONG));
+        return OP_ERROR;
+    }
+    if (size_t slash = path.rfind('/'); slash != std::string::npos) {
+        std::string dir = path.substr(0, slash + 1);
+        if (util_mkdir_p(dir.c_str()) != 0) {
+            int err = errno;
+            log_message(LOG_WARN, "[transport] error creating path %s (%s)", dir.c_str(),
+                        strerror(err));
+            return OP_ERROR;
+        }
+    }
+
+    http_global_init();
+    curs_set(0);
+    curl_easy_ptr easy(curl_easy_init());
+    if (!easy)
+        return OP_ERROR;
+
+    const std::string masked_url = util_mask_url_password(url);
+    http_write_target_t target{path.c_str(), "", nullptr};
+    http_progress_ctx_t progress_ctx{progress, easy.get()};
+    CURL *e = easy.get();
+    if (ctx->log_stream != nullptr)
+        curl_easy_setopt(e, CURLOPT_STDERR, ctx->log_stream);
+    curl_easy_setopt(e, CURLOPT_URL, url);
+    // Update URLs come from outside data: nothing but HTTP and HTTPS.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, http_write_cb);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &target);
+    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 3L);
+    // A stalled transfer ends instead of waiting for ever.
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 120L);
+    if (progress != nullptr) {
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &progress_ctx);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, http_progress_cb);
+    }
+    // The proxy setting is the only proxy: an empty one also turns off the
+    // environment's proxy variables.
+    curl_easy_setopt(e, CURLOPT_PROXY, ctx->proxy);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(e, CURLOPT_PROXYPORT, 1080L);
+    if (ctx->proxy_credential[0] != '\0')
+        curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
+
+    log_message(LOG_INFO, "[transport] download %s", masked_url.c_str());
+    op_result_t result = http_perform(e, ctx, url, dialog);
+
+    // A 416 brings no new content: whatever is there stays.
+    bool keep = result == OP_DONE && http_last_response_code() != 416;
+    if (!finish_target(&target, keep))
+        result = OP_ERROR;
+    if (result == OP_DONE)
+        ctx_copy_field(url, CTX_PATH_SIZE, path.c_str());
+    return result;
+}

@@ -1,0 +1,24 @@
+#include "transport/progress.h"
+
+const char *const TRANSFER_CANCEL_QUESTION = "<C> Cancel download?  ";
+
+namespace {
+
+const transfer_dialog_ops_t *g_dialog_ops = nullptr;
+
+}  // namespace
+
+void transfer_set_dialog_ops(const transfer_dialog_ops_t *ops) { g_dialog_ops = ops; }
+
+const transfer_dialog_ops_t *transfer_dialog_ops() { return g_dialog_ops; }
+
+int transfer_input_fds(tui_form_t *dialog, int fds[2]) {
+    if (dialog == nullptr || g_dialog_ops == nullptr || g_dialog_ops->poll_cancel == nullptr)
+        return 0;
+    int n = 0;
+    fds[n++] = 0;
+    int extra = g_dialog_ops->extra_input_fd != nullptr ? g_dialog_ops->extra_input_fd() : 0;
+    if (extra > 0)
+        fds[n++] = extra;
+    return n;
+}

@@ -1,0 +1,37 @@
+// What a transfer hands back to its caller while it runs: the progress
+// callback, and the seam through which the wizard's progress dialog asks the
+// user whether to cancel.
+//
+// Ownership: the transports borrow the dialog form and the operations table;
+// both stay the caller's.
+#pragma once
+
+struct tui_form_t;
+
+// Called with the bytes of the current file (all as double): total, done and
+// the rate in bytes per second. HTTP passes no title (nullptr); BitTorrent
+// passes the title of the torrent's state.
+using progress_fn_t = void (*)(const char *title, double total, double done, double rate);
+
+// The question both transports ask before they give up a transfer.
+extern const char *const TRANSFER_CANCEL_QUESTION;
+
+// What the transfer loops need from the front end while a dialog form is
+// given. The unattended mode hands no form and needs none of it.
+struct transfer_dialog_ops_t {
+    // Reads one key for the dialog (called only when input is waiting);
+    // 1 at the moment the user confirms the cancel question, else 0.
+    int (*poll_cancel)(tui_form_t *dialog, const char *question);
+    // The mouse connection watched beside standard input, or 0 for none.
+    int (*extra_input_fd)();
+};
+
+// Installs the front end's operations (nullptr: none). The transports use
+// them only for calls that are given a dialog form.
+void transfer_set_dialog_ops(const transfer_dialog_ops_t *ops);
+const transfer_dialog_ops_t *transfer_dialog_ops();
+
+// The descriptors a transfer with this dialog watches for input: standard
+// input and the mouse connection; none without a dialog or without ops.
+// Gives their count (at most 2).
+int transfer_input_fds(tui_form_t *dialog, int fds[2]);

@@ -1,0 +1,120 @@
+#include "transport/torrent_resume.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/write_resume_data.hpp>
+
+#include <cerrno>
+#include <vector>
+
+#include "core/owners.h"
+
+namespace {
+
+// Resume data of even a huge torrent stays far below this.
+constexpr off_t MAX_RESUME_SIZE = 64 << 20;
+
+bool newer(const timespec &a, const timespec &b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+template <class Fn>
+void for_each_payload_file(const std::string &save_dir, const lt::torrent_info &ti, Fn fn) {
+    const lt::file_storage &files = ti.files();
+    for (lt::file_index_t i : files.file_range())
+        if (!files.pad_file_at(i))
+            fn(files.file_path(i, save_dir));
+}
+
+bool read_whole(const std::string &path, std::vector<char> *data, timespec *mtime) {
+    file_ptr f(fopen(path.c_str(), "rbe"));
+    struct stat st {};
+    if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > MAX_RESUME_SIZE)
+        return false;
+    data->resize(static_cast<size_t>(st.st_size));
+    if (fread(data->data(), 1, data->size(), f.get()) != data->size())
+        return false;
+    *mtime = st.st_mtim;
+    return true;
+}
+
+}  // namespace
+
+std::string torrent_resume_path(const std::string &save_dir, const lt::torrent_info &ti) {
+    const std::string name = ti.name();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return "";
+    return save_dir + "/." + name + ".fastresume";
+}
+
+bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti,
+                         lt::add_torrent_params *params) {
+    const std::string path = torrent_resume_path(save_dir, ti);
+    std::vector<char> data;
+    timespec written{};
+    if (path.empty() || !read_whole(path, &data, &written))
+        return false;
+    lt::error_code ec;
+    lt::add_torrent_params resume = lt::read_resume_data(data, ec);
+    if (ec || resume.info_hashes != ti.info_hashes())
+        return false;
+    bool changed = false;
+    for_each_payload_file(save_dir, ti, [&](const std::string &file) {
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && newer(st.st_mtim, written))
+            changed = true;
+    });
+    if (changed)
+        return false;
+    // Only what tells which pieces are there is taken: the sources, the
+    // wanted files, their places and the flags stay those of the torrent.
+    resume.trackers.clear();
+    resume.tracker_tiers.clear();
+    resume.url_seeds.clear();
+    resume.http_seeds.clear();
+    resume.file_priorities.clear();
+    resume.piece_priorities.clear();
+    resume.renamed_files.clear();
+    resume.max_uploads = -1;
+    resume.max_connections = -1;
+    resume.upload_limit = -1;
+    resume.download_limit = -1;
+    resume.flags = params->flags;
+    resume.save_path = params->save_path;
+    resume.storage_mode = params->storage_mode;
+    resume.ti = params->ti;
+    *params = std::move(resume);
+    return true;
+}
+
+bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &ti,
+                          const lt::add_torrent_params &resume) {
+    const std::string path = torrent_resume_path(save_dir, ti);
+    if (path.empty())
+        return false;
+    // The resume data must never be newer on disk than the payload it
+    // vouches for.
+    for_each_payload_file(save_dir, ti, [](const std::string &file) {
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            fdatasync(fd);
+            close(fd);
+        }
+    });
+    const std::vector<char> data = lt::write_resume_data_buf(resume);
+    const std::string temp = path + ".part";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()) &&
+              fdatasync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temp.c_str());
+    return false;
+}

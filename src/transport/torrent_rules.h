@@ -1,0 +1,82 @@
+// The decisions of the BitTorrent wrapper, apart from the library: what one
+// alert means for the download (its event, its log line, the retries and the
+// grace period), how the proxy setting is read, and the names the loop
+// derives. No library types here, so tables of cases can test them.
+#pragma once
+
+#include <ctime>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "transport/torrent.h"
+
+// The kinds of alert the wrapper tells apart.
+enum torrent_alert_kind_t {
+    TORRENT_ALERT_OTHER,
+    TORRENT_ALERT_FINISHED,
+    TORRENT_ALERT_LISTEN_FAILED,
+    TORRENT_ALERT_WEBSEED_FAILED,
+    TORRENT_ALERT_TRACKER_FAILED,
+    TORRENT_ALERT_TRACKER_REPLY,
+    TORRENT_ALERT_FILE_ERROR,
+    TORRENT_ALERT_PEER_FAILED,
+};
+
+// One alert as the rules see it.
+struct torrent_alert_t {
+    torrent_alert_kind_t kind;
+    std::string message;  // the library's text, passwords already masked
+    std::string url;      // the web seed or tracker (masked)
+    int http_status;      // tracker failures: the HTTP status, 0 without an answer
+    bool connect_failure;  // peer failures: refused, reset or timed out
+};
+
+// The sources of the active torrent and what has been counted against them.
+struct torrent_sources_t {
+    int trackers_left;
+    int webseeds_left;
+    int peer_retries;
+    bool completed;  // finished and verified: only a file error can fail it now
+    std::set<std::string> failed_trackers;
+    std::set<std::string> failed_webseeds;
+};
+
+// What to do about one alert.
+struct torrent_verdict_t {
+    torrent_event_t event;
+    int level;         // of the log line
+    std::string line;  // the log line
+    bool reannounce;   // ask the trackers for peers again
+    bool completed;    // the torrent has just finished
+};
+
+// Re-announces made for failed peer connections before giving up.
+constexpr int TORRENT_PEER_RETRIES = 10;
+// Tracker failures this long after the reference time use up no tracker.
+constexpr int TORRENT_TRACKER_GRACE_SECONDS = 19;
+
+torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_sources_t *sources,
+                                    time_t *tracker_error_since, time_t now);
+
+// Counts a failed source once per URL; whether a tracker or web seed is left.
+bool torrent_count_failed(torrent_sources_t *sources, torrent_source_t which,
+                          const std::string &url);
+
+// The proxy setting as the session takes it.
+struct torrent_proxy_t {
+    bool set;
+    std::string host;
+    int port;
+};
+constexpr int TORRENT_PROXY_DEFAULT_PORT = 1080;
+torrent_proxy_t torrent_parse_proxy(std::string_view setting);
+
+// The payload's name: the torrent file's base name less its last extension.
+std::string torrent_payload_name(std::string_view torrent_path);
+// The torrent file's path less the extension of its name.
+std::string torrent_path_less_extension(std::string_view torrent_path);
+
+// The text with the password of every "scheme://user:password@" in it shown
+// as "***".
+std::string torrent_mask_passwords(std::string_view text);

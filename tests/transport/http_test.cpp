@@ -1,0 +1,263 @@
+// The HTTP transport against nginx and squid on 127.0.0.1.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "fixtures/servers.h"
+#include "transport/http.h"
+#include "transport_fixture.h"
+
+namespace {
+
+using namespace transport_test;
+using testkit::NginxServer;
+
+// The names in a directory, hidden ones included.
+std::vector<std::string> entries(const std::string &dir) {
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (std::string n = e->d_name; n != "." && n != "..")
+                names.push_back(n);
+        closedir(d);
+    }
+    return names;
+}
+
+class HttpTest : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        root_ = tmp_ / "www";
+        dest_ = tmp_ / "dest";
+        payload_ = testkit::pseudo_random_bytes(3 << 20, 7);
+        testkit::write_file(root_ + "/pkg/archive.bin", payload_);
+        testkit::write_file(root_ + "/pkg/empty.bin", "");
+        std::string htpasswd = NginxServer::write_htpasswd(tmp_.path(), "repo", "pw");
+        NginxServer::Options options;
+        options.extra = "    location /auth/ { auth_basic \"kr\"; auth_basic_user_file " +
+                        htpasswd + "; }\n    location = /unavailable.bin { return 503; }\n";
+        server_ = std::make_unique<NginxServer>(root_, options);
+    }
+
+    std::string root_, dest_, payload_;
+    std::unique_ptr<NginxServer> server_;
+};
+
+TEST_F(HttpTest, FetchesAFileWholeIntoTheDirectoryAndReportsProgress) {
+    // A password in the URL never reaches the log.
+    std::string url = server_->url("/pkg/archive.bin");
+    url.insert(url.find("127.0.0.1"), "bob:secret@");
+    PathBuffer buf(url);
+
+    ASSERT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), record_progress, nullptr), OP_DONE);
+
+    EXPECT_EQ(buf.str(), dest_ + "/archive.bin");
+    EXPECT_EQ(testkit::read_file(buf.str()), payload_);
+    EXPECT_EQ(entries(dest_), std::vector<std::string>{"archive.bin"});
+    EXPECT_EQ(http_last_response_code(), 200);
+    ASSERT_FALSE(progress_calls().empty());
+    for (const auto &c : progress_calls())
+        EXPECT_EQ(c.title, "(none)");
+    EXPECT_EQ(progress_calls().back().done, static_cast<double>(payload_.size()));
+    EXPECT_EQ(progress_calls().back().total, static_cast<double>(payload_.size()));
+    std::string logged = log_.text();
+    EXPECT_NE(logged.find("[transport] download http://bob:***@127.0.0.1"), std::string::npos);
+    EXPECT_EQ(logged.find("secret"), std::string::npos);
+}
+
+TEST_F(HttpTest, AnEmptyBodyCreatesNoFile) {
+    PathBuffer buf(server_->url("/pkg/empty.bin"));
+    ASSERT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_DONE);
+    EXPECT_EQ(buf.str(), dest_ + "/empty.bin");
+    EXPECT_FALSE(testkit::exists(buf.str()));
+}
+
+TEST_F(HttpTest, FailuresKeepTheOldFileAndSayWhy) {
+    struct Case {
+        std::string path;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/pkg/missing.bin", 404, "[transport] 404 not found"},
+        {"/auth/archive.bin", 401,
+         "[transport] repository authentication failed (401 unauthorized)"},
+        {"/unavailable.bin", 503, "[transport] 503 service unavailable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string name = c.path.substr(c.path.rfind('/') + 1);
+        testkit::write_file(dest_ + "/" + name, "good old copy");
+        PathBuffer buf(server_->url(c.path));
+
+        EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
+
+        EXPECT_EQ(http_last_response_code(), c.status);
+        EXPECT_EQ(last_message(), c.message);
+        EXPECT_EQ(buf.str(), server_->url(c.path));
+        // The error page went nowhere.
+        EXPECT_EQ(testkit::read_file(dest_ + "/" + name), "good old copy");
+        EXPECT_EQ(entries(dest_).size(), 1u);
+        testkit::remove_tree(dest_);
+    }
+}
+
+TEST_F(HttpTest, ARefusedConnectionHasNoStatus) {
+    int port = testkit::free_port();
+    PathBuffer buf("http://127.0.0.1:" + std::to_string(port) + "/index.xml");
+    EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
+    EXPECT_EQ(http_last_response_code(), 0);
+    EXPECT_EQ(last_message(), "[transport] could not connect to repository or proxy (Connection refused)");
+}
+
+TEST_F(HttpTest, OnlyHttpAndHttpsAreFetched) {
+    testkit::write_file(tmp_ / "local.txt", "local");
+    PathBuffer buf("file://" + tmp_ / "local.txt");
+    EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
+    EXPECT_EQ(last_message(), "[transport] general error (Unsupported protocol)");
+    EXPECT_FALSE(testkit::exists(dest_ + "/local.txt"));
+}
+
+TEST_F(HttpTest, AnUntrustedCertificateIsRefused) {
+    NginxServer::Options options;
+    options.tls = true;
+    NginxServer https(root_, options);
+    PathBuffer buf(https.url("/pkg/archive.bin"));
+    EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
+    EXPECT_EQ(last_message(),
+              "[transport] general error (SSL peer certificate or SSH remote key was not OK)");
+    EXPECT_FALSE(testkit::exists(dest_ + "/archive.bin"));
+    EXPECT_TRUE(https.requests().empty());
+}
+
+TEST_F(HttpTest, EnvironmentProxiesAreIgnored) {
+    // A dead proxy in the environment: the setting (none) is what counts.
+    std::string dead = "http://127.0.0.1:" + std::to_string(testkit::free_port());
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+        setenv(name, dead.c_str(), 1);
+    PathBuffer buf(server_->url("/pkg/archive.bin"));
+    op_result_t result = http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr);
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+        unsetenv(name);
+    EXPECT_EQ(result, OP_DONE);
+    EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), payload_);
+}
+
+TEST_F(HttpTest, ADirectoryThatCannotBeMadeFailsBeforeAnyTransfer) {
+    testkit::write_file(tmp_ / "file", "x");
+    PathBuffer buf(server_->url("/pkg/archive.bin"));
+    std::string dest = tmp_ / "file/sub";
+    EXPECT_EQ(http_download(buf.buf, dest.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
+    EXPECT_EQ(last_message(), "[transport] error creating path " + dest + "/ (Not a directory)");
+    EXPECT_TRUE(server_->requests().empty());
+}
+
+// The front end's cancel question, answered Yes at the first key.
+int confirm_cancel(tui_form_t *, const char *question) {
+    EXPECT_STREQ(question, "<C> Cancel download?  ");
+    return 1;
+}
+int no_mouse() { return 0; }
+constexpr transfer_dialog_ops_t CONFIRMING_DIALOG = {.poll_cancel = confirm_cancel,
+                                                     .extra_input_fd = no_mouse};
+
+TEST_F(HttpTest, ACancelConfirmedInTheDialogStopsTheTransfer) {
+    NginxServer slow(root_, {.limit_rate = "100k", .extra = "", .tls = false});
+    testkit::write_file(dest_ + "/archive.bin", "good old copy");
+    // A key is waiting on standard input.
+    int saved_stdin = dup(0);
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(write(keys[1], "\n", 1), 1);
+    dup2(keys[0], 0);
+    transfer_set_dialog_ops(&CONFIRMING_DIALOG);
+    auto *dialog = reinterpret_cast<tui_form_t *>(&keys);  // only handed through
+    PathBuffer buf(slow.url("/pkg/archive.bin"));
+
+    op_result_t result = http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, dialog);
+
+    transfer_set_dialog_ops(nullptr);
+    dup2(saved_stdin, 0);
+    for (int fd : {saved_stdin, keys[0], keys[1]})
+        close(fd);
+    EXPECT_EQ(result, OP_CANCELLED);
+    EXPECT_EQ(last_message(), "[transport] download was terminated by user");
+    EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), "good old copy");
+    EXPECT_EQ(entries(dest_).size(), 1u);
+}
+
+TEST(HttpRules, TargetPathIsTheDirectoryAndTheUrlsLastPart) {
+    struct Case {
+        const char *url, *dir, *path;
+    };
+    const Case cases[] = {
+        {"http://repo/a/b/index.xml", "/meta", "/meta/index.xml"},
+        {"http://repo/list?v=1", "/meta", "/meta/list?v=1"},
+        {"index.xml", "/meta", "/meta/index.xml"},
+        {"http://repo/a/file.torrent", nullptr, "file.torrent"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(http_target_path(c.url, c.dir), c.path) << c.url;
+}
+
+TEST(HttpRules, StatusLines) {
+    struct Case {
+        int status;
+        const char *line;
+    };
+    const Case cases[] = {
+        {200, ""},
+        {304, ""},
+        {400, "[transport] 400 bad request"},
+        {403, "[transport] 403 forbidden"},
+        {407, "[transport] proxy authentication failed (407 proxy authentication required)"},
+        {416, ""},
+        {500, "[transport] server response: 500"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(http_status_line(c.status), c.line) << c.status;
+}
+
+class HttpProxyTest : public HttpTest {};
+
+TEST_F(HttpProxyTest, GoesThroughTheProxyWithItsCredential) {
+    testkit::SquidProxy proxy("kruser", "krpass");
+    NginxServer::Options tls;
+    tls.tls = true;
+    NginxServer https(root_, tls);
+    struct Case {
+        std::string url, password;
+        op_result_t result;
+        int status;
+        std::string message;
+    };
+    const std::string refused =
+        "[transport] proxy authentication failed (407 proxy authentication required)";
+    const Case cases[] = {
+        {server_->url("/pkg/archive.bin"), "krpass", OP_DONE, 200, ""},
+        {server_->url("/pkg/archive.bin"), "wrong", OP_ERROR, 407, refused},
+        // The tunnel of an HTTPS transfer is refused as well.
+        {https.url("/pkg/archive.bin"), "wrong", OP_ERROR, 407, refused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url + " " + c.password);
+        testkit::remove_tree(dest_);
+        // Without a port the proxy would be looked for on 1080.
+        set_proxy("http://" + proxy.address(), "kruser", c.password);
+        PathBuffer buf(c.url);
+
+        EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), c.result);
+
+        EXPECT_EQ(http_last_response_code(), c.status);
+        if (c.result == OP_DONE)
+            EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), payload_);
+        else
+            EXPECT_EQ(last_message(), c.message);
+    }
+    EXPECT_TRUE(https.requests().empty());
+}
+
+}  // namespace

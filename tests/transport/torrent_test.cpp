@@ -1,0 +1,228 @@
+// The BitTorrent transport against a python3-libtorrent seeder behind
+// opentracker, nginx as a web seed and squid as the proxy, all on 127.0.0.1.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "fixtures/servers.h"
+#include "transport/torrent.h"
+#include "transport_fixture.h"
+
+namespace {
+
+using namespace transport_test;
+using testkit::NginxServer;
+
+testkit::TorrentOptions web_seeded(const std::string &url) {
+    return {.trackers = {}, .web_seeds = {url}, .v1_only = false, .piece_size = 0};
+}
+
+class TorrentTest : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        seed_dir_ = tmp_ / "seed";
+        save_dir_ = tmp_ / "downloads";
+        payload_ = testkit::pseudo_random_bytes(4 << 20, 11);
+        testkit::write_file(seed_dir_ + "/archive.bin", payload_);
+    }
+
+    // A torrent file named after its archive with one more extension.
+    std::string make_torrent(const testkit::TorrentOptions &options,
+                             const std::string &archive = "archive.bin") {
+        std::string path = tmp_ / ("meta/" + archive + ".torrent");
+        testkit::write_file(path, "");
+        info_hash_ = testkit::make_torrent(seed_dir_ + "/" + archive, path, options);
+        return path;
+    }
+
+    op_result_t download(const std::string &torrent, std::string *out = nullptr,
+                         const std::string &save_dir = "") {
+        PathBuffer buf(torrent);
+        const std::string &dir = save_dir.empty() ? save_dir_ : save_dir;
+        op_result_t r = torrent_download(buf.buf, dir.c_str(), ctx_.get(), record_progress, nullptr);
+        if (out != nullptr)
+            *out = buf.str();
+        return r;
+    }
+
+    std::string payload_path() const { return save_dir_ + "/archive.bin"; }
+    std::string resume_path() const { return save_dir_ + "/.archive.bin.fastresume"; }
+
+    std::string seed_dir_, save_dir_, payload_, info_hash_;
+};
+
+TEST_F(TorrentTest, FromAWebSeedAlone) {
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+    std::string out;
+
+    ASSERT_EQ(download(torrent, &out), OP_DONE) << log_.text();
+
+    EXPECT_EQ(out, payload_path());
+    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::exists(resume_path()));
+    EXPECT_FALSE(testkit::exists(resume_path() + ".part"));
+    ASSERT_FALSE(web.requests().empty());
+    EXPECT_NE(web.requests().front().find("GET /archive.bin 206 bytes="), std::string::npos);
+    ASSERT_FALSE(progress_calls().empty());
+    for (const auto &c : progress_calls())
+        EXPECT_TRUE(c.title == "checking" || c.title == "downloading" || c.title == "completed" ||
+                    c.title == "starting download")
+            << c.title;
+    EXPECT_EQ(progress_calls().back().title, "completed");
+    EXPECT_EQ(progress_calls().back().done, static_cast<double>(payload_.size()));
+}
+
+TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
+    std::string torrent = tmp_ / "meta/archive.bin.torrent";
+    testkit::write_file(torrent, "");
+    // The tracker's URL is outside the info-hash: a first torrent without it
+    // gives the hash for the tracker's list.
+    std::string hash = testkit::make_torrent(seed_dir_ + "/archive.bin", tmp_ / "probe.torrent");
+    testkit::Tracker tracker({hash});
+    testkit::make_torrent(seed_dir_ + "/archive.bin", torrent,
+                          {.trackers = {tracker.announce_url()}, .web_seeds = {}, .v1_only = false,
+                           .piece_size = 0});
+    testkit::Seeder seeder(torrent, seed_dir_);
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::exists(resume_path()));
+    EXPECT_EQ(progress_calls().back().title, "completed");
+}
+
+TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
+    std::string torrent;
+    {
+        NginxServer web(seed_dir_);
+        torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+        ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+    }
+    const std::string first_run = log_.text();
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    // Complete from the start: no piece was looked for.
+    std::string second_run = log_.text().substr(first_run.size());
+    EXPECT_EQ(second_run.find("state changed to: downloading"), std::string::npos) << second_run;
+    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+}
+
+TEST_F(TorrentTest, ABadResumeFileNeverStopsADownload) {
+    // Another torrent's resume file, made by a real download.
+    testkit::write_file(seed_dir_ + "/other.bin", testkit::pseudo_random_bytes(1 << 20, 3));
+    NginxServer web(seed_dir_);
+    std::string other = make_torrent(web_seeded(web.url("/other.bin")), "other.bin");
+    ASSERT_EQ(download(other, nullptr, tmp_ / "other"), OP_DONE) << log_.text();
+    const std::string foreign = testkit::read_file(tmp_ / "other/.other.bin.fastresume");
+    ASSERT_FALSE(foreign.empty());
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+
+    struct Case {
+        const char *name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"corrupt", "d8:file-format22:libtorrent resume filei3"},
+        {"another torrent's", foreign},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::remove_tree(save_dir_);
+        testkit::write_file(resume_path(), c.content);
+
+        ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+        EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+        // Replaced by this torrent's own.
+        std::string resume = testkit::read_file(resume_path());
+        EXPECT_FALSE(resume.empty());
+        EXPECT_NE(resume, c.content);
+    }
+}
+
+TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+    {
+        std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(1 << 20);
+        f.put(static_cast<char>(payload_[1 << 20] ^ 0x40));
+    }
+    struct stat resume {};
+    ASSERT_EQ(stat(resume_path().c_str(), &resume), 0);
+    timespec later[2] = {resume.st_mtim, resume.st_mtim};
+    later[0].tv_sec += 10;
+    later[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, payload_path().c_str(), later, 0), 0);
+    size_t requests_before = web.requests().size();
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    // Only the damaged piece came again.
+    EXPECT_EQ(web.requests().size(), requests_before + 1);
+}
+
+TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
+    NginxServer web(seed_dir_);
+    std::string url = web.url("/missing.bin");
+    std::string torrent = make_torrent(web_seeded(url));
+
+    EXPECT_EQ(download(torrent), OP_ERROR);
+    EXPECT_EQ(last_message(), "[http transport] general error (404 Not Found) for url " + url);
+}
+
+TEST_F(TorrentTest, ATorrentFileThatIsNoTorrentDoesNotStart) {
+    std::string bad = tmp_ / "meta/bad.bin.torrent";
+    testkit::write_file(bad, "not bencoded at all");
+
+    EXPECT_EQ(download(bad), OP_ERROR);
+    EXPECT_EQ(std::string(last_message()).rfind("[transport] error starting download (", 0), 0u)
+        << last_message();
+    float progress;
+    torrent_state_t state;
+    torrent_get_progress(&progress, &state);
+    EXPECT_EQ(state, TORRENT_IDLE);
+}
+
+TEST_F(TorrentTest, OneTorrentAtATime) {
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+    ASSERT_EQ(torrent_start(torrent.c_str(), save_dir_.c_str(), ctx_.get()), 0)
+        << torrent_last_error();
+    std::string error_before = torrent_last_error();
+
+    EXPECT_EQ(torrent_start(torrent.c_str(), (tmp_ / "elsewhere").c_str(), ctx_.get()), 1);
+    EXPECT_EQ(torrent_last_error(), error_before);
+
+    torrent_stop();
+    float progress;
+    torrent_state_t state;
+    torrent_get_progress(&progress, &state);
+    EXPECT_EQ(state, TORRENT_IDLE);
+    EXPECT_FALSE(testkit::exists(tmp_ / "elsewhere"));
+}
+
+TEST_F(TorrentTest, WebSeedsGoThroughTheProxyWithItsLogin) {
+    testkit::SquidProxy proxy("kruser", "krpass");
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+
+    set_proxy(proxy.address(), "kruser", "wrong");
+    EXPECT_EQ(download(torrent), OP_ERROR);
+    EXPECT_EQ(last_message(), "[http transport] general error (407 Proxy Authentication "
+                              "Required) for url " + web.url("/archive.bin"));
+    EXPECT_TRUE(web.requests().empty());
+
+    set_proxy(proxy.address(), "kruser", "krpass");
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+}
+
+}  // namespace
