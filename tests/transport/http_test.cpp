@@ -55,7 +55,7 @@ TEST_F(HttpTest, FetchesAFileWholeIntoTheDirectoryAndReportsProgress) {
     ASSERT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), record_progress, nullptr), OP_DONE);
 
     EXPECT_EQ(buf.str(), dest_ + "/archive.bin");
-    EXPECT_EQ(testkit::read_file(buf.str()), payload_);
+    EXPECT_TRUE(testkit::read_file(buf.str()) == payload_) << "the payload differs";
     EXPECT_EQ(entries(dest_), std::vector<std::string>{"archive.bin"});
     EXPECT_EQ(http_last_response_code(), 200);
     ASSERT_FALSE(progress_calls().empty());
@@ -143,7 +143,7 @@ TEST_F(HttpTest, EnvironmentProxiesAreIgnored) {
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
         unsetenv(name);
     EXPECT_EQ(result, OP_DONE);
-    EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), payload_);
+    EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_) << "the payload differs";
 }
 
 TEST_F(HttpTest, ADirectoryThatCannotBeMadeFailsBeforeAnyTransfer) {
@@ -253,7 +253,7 @@ TEST_F(HttpProxyTest, GoesThroughTheProxyWithItsCredential) {
 
         EXPECT_EQ(http_last_response_code(), c.status);
         if (c.result == OP_DONE)
-            EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), payload_);
+            EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_) << "the payload differs";
         else
             EXPECT_EQ(last_message(), c.message);
     }

@@ -32,7 +32,6 @@ protected:
     std::string make_torrent(const testkit::TorrentOptions &options,
                              const std::string &archive = "archive.bin") {
         std::string path = tmp_ / ("meta/" + archive + ".torrent");
-        testkit::write_file(path, "");
         info_hash_ = testkit::make_torrent(seed_dir_ + "/" + archive, path, options);
         return path;
     }
@@ -61,7 +60,7 @@ TEST_F(TorrentTest, FromAWebSeedAlone) {
     ASSERT_EQ(download(torrent, &out), OP_DONE) << log_.text();
 
     EXPECT_EQ(out, payload_path());
-    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
     EXPECT_TRUE(testkit::exists(resume_path()));
     EXPECT_FALSE(testkit::exists(resume_path() + ".part"));
     ASSERT_FALSE(web.requests().empty());
@@ -77,7 +76,6 @@ TEST_F(TorrentTest, FromAWebSeedAlone) {
 
 TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
     std::string torrent = tmp_ / "meta/archive.bin.torrent";
-    testkit::write_file(torrent, "");
     // The tracker's URL is outside the info-hash: a first torrent without it
     // gives the hash for the tracker's list.
     std::string hash = testkit::make_torrent(seed_dir_ + "/archive.bin", tmp_ / "probe.torrent");
@@ -89,7 +87,7 @@ TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
     EXPECT_TRUE(testkit::exists(resume_path()));
     EXPECT_EQ(progress_calls().back().title, "completed");
 }
@@ -108,7 +106,7 @@ TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
     // Complete from the start: no piece was looked for.
     std::string second_run = log_.text().substr(first_run.size());
     EXPECT_EQ(second_run.find("state changed to: downloading"), std::string::npos) << second_run;
-    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
 }
 
 TEST_F(TorrentTest, ABadResumeFileNeverStopsADownload) {
@@ -137,7 +135,7 @@ TEST_F(TorrentTest, ABadResumeFileNeverStopsADownload) {
 
         ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-        EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+        EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
         // Replaced by this torrent's own.
         std::string resume = testkit::read_file(resume_path());
         EXPECT_FALSE(resume.empty());
@@ -164,7 +162,7 @@ TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
     // Only the damaged piece came again.
     EXPECT_EQ(web.requests().size(), requests_before + 1);
 }
@@ -222,7 +220,7 @@ TEST_F(TorrentTest, WebSeedsGoThroughTheProxyWithItsLogin) {
 
     set_proxy(proxy.address(), "kruser", "krpass");
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
-    EXPECT_EQ(testkit::read_file(payload_path()), payload_);
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
 }
 
 }  // namespace

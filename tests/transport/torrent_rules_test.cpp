@@ -1,0 +1,197 @@
+// What one alert means for the download: events, log lines, retries, the
+// tracker grace period and the sources left; the proxy setting and the names
+// the download loop derives.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "transport/torrent_rules.h"
+
+namespace {
+
+torrent_alert_t alert(torrent_alert_kind_t kind, const std::string &url = "", int status = 0,
+                      bool connect_failure = false) {
+    return {.kind = kind, .message = "msg", .url = url, .http_status = status,
+            .connect_failure = connect_failure};
+}
+
+torrent_sources_t sources(int trackers, int webseeds) {
+    return {.trackers_left = trackers, .webseeds_left = webseeds, .peer_retries = 0,
+            .completed = false, .failed_trackers = {}, .failed_webseeds = {}};
+}
+
+// One alert of a scenario, at a time, and what it must give.
+struct Step {
+    torrent_alert_t alert;
+    time_t now;
+    torrent_event_t event;
+    bool reannounce = false;
+};
+
+void play(torrent_sources_t s, time_t since, const std::vector<Step> &steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        torrent_verdict_t v = torrent_translate(steps[i].alert, &s, &since, steps[i].now);
+        EXPECT_EQ(v.event, steps[i].event) << "step " << i;
+        EXPECT_EQ(v.reannounce, steps[i].reannounce) << "step " << i;
+    }
+}
+
+TEST(TorrentRules, TrackerFailuresWithinTheGracePeriodUseUpNoTracker) {
+    auto fail = alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404);
+    play(sources(1, 0), 0,
+         {
+             {fail, 100, TORRENT_EVENT_NONE},  // sets the reference time
+             {fail, 119, TORRENT_EVENT_NONE},  // 19 s: still within
+             {fail, 120, TORRENT_EVENT_TRACKER_FAILED},
+         });
+}
+
+TEST(TorrentRules, ATrackerReplyRestartsTheGracePeriod) {
+    auto fail = alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 0);
+    play(sources(1, 0), 10,
+         {
+             {alert(TORRENT_ALERT_TRACKER_REPLY), 100, TORRENT_EVENT_NONE},
+             {fail, 110, TORRENT_EVENT_NONE},
+             {fail, 121, TORRENT_EVENT_TRACKER_FAILED},
+         });
+}
+
+TEST(TorrentRules, EachSourceIsUsedUpOncePerUrl) {
+    auto tracker_a = alert(TORRENT_ALERT_TRACKER_FAILED, "http://a/announce", 503);
+    auto tracker_b = alert(TORRENT_ALERT_TRACKER_FAILED, "http://b/announce", 503);
+    auto seed_a = alert(TORRENT_ALERT_WEBSEED_FAILED, "http://a/file");
+    auto seed_b = alert(TORRENT_ALERT_WEBSEED_FAILED, "http://b/file");
+    // Past the grace period from the start.
+    play(sources(2, 0), 1,
+         {
+             {tracker_a, 100, TORRENT_EVENT_NONE},
+             {tracker_a, 101, TORRENT_EVENT_NONE},  // the same tracker once more
+             {tracker_b, 102, TORRENT_EVENT_TRACKER_FAILED},
+         });
+    play(sources(0, 2), 0,
+         {
+             {seed_a, 100, TORRENT_EVENT_NONE},
+             {seed_a, 101, TORRENT_EVENT_NONE},
+             {seed_b, 102, TORRENT_EVENT_WEBSEED_FAILED},
+         });
+    // A web seed left keeps a torrent whose trackers all failed going.
+    play(sources(1, 1), 1,
+         {
+             {tracker_a, 100, TORRENT_EVENT_NONE},
+             {seed_a, 101, TORRENT_EVENT_WEBSEED_FAILED},
+         });
+}
+
+TEST(TorrentRules, TenReannouncesForFailedPeerConnectionsThenGiveUp) {
+    auto refused = alert(TORRENT_ALERT_PEER_FAILED, "", 0, true);
+    std::vector<Step> steps;
+    steps.push_back({alert(TORRENT_ALERT_PEER_FAILED), 1, TORRENT_EVENT_NONE, false});
+    for (int i = 0; i < 10; ++i)
+        steps.push_back({refused, 1, TORRENT_EVENT_NONE, true});
+    steps.push_back({refused, 1, TORRENT_EVENT_PEERS_UNREACHABLE, false});
+    play(sources(1, 0), 0, steps);
+}
+
+TEST(TorrentRules, AfterCompletionOnlyAFileErrorFails) {
+    auto s = sources(1, 1);
+    time_t since = 1;
+    EXPECT_EQ(torrent_translate(alert(TORRENT_ALERT_FINISHED), &s, &since, 100).event,
+              TORRENT_EVENT_FINISHED);
+    EXPECT_TRUE(s.completed);
+    for (auto a : {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404),
+                   alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/file"),
+                   alert(TORRENT_ALERT_LISTEN_FAILED), alert(TORRENT_ALERT_PEER_FAILED, "", 0, true)})
+        EXPECT_EQ(torrent_translate(a, &s, &since, 200).event, TORRENT_EVENT_NONE) << a.kind;
+    EXPECT_EQ(torrent_translate(alert(TORRENT_ALERT_FILE_ERROR), &s, &since, 200).event,
+              TORRENT_EVENT_FILE_ERROR);
+}
+
+TEST(TorrentRules, LogLines) {
+    struct Case {
+        torrent_alert_t alert;
+        int level;
+        std::string line;
+    };
+    const Case cases[] = {
+        {alert(TORRENT_ALERT_OTHER), LOG_INFO, "[transport] msg"},
+        {alert(TORRENT_ALERT_FINISHED), LOG_INFO, "[transport] downloaded (msg)"},
+        {alert(TORRENT_ALERT_LISTEN_FAILED), LOG_WARN, "[transport] general error (msg)"},
+        {alert(TORRENT_ALERT_FILE_ERROR), LOG_WARN, "[transport] general file error (msg)"},
+        {alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/f"), LOG_WARN,
+         "[http transport] general error (msg) for url http://w/f"},
+        {alert(TORRENT_ALERT_PEER_FAILED, "", 0, true), LOG_INFO, "[transport] msg"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 0), LOG_WARN,
+         "[transport] timeout downloading (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 400), LOG_WARN, "[transport] 400 bad request (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 401), LOG_WARN,
+         "[transport] tracker needs authentication (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 403), LOG_WARN, "[transport] 403 forbidden (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 404), LOG_WARN, "[transport] 404 not found (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 407), LOG_WARN,
+         "[transport] proxy authentication failed (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 500), LOG_WARN, "[transport] general error (msg)"},
+    };
+    for (const auto &c : cases) {
+        auto s = sources(5, 5);
+        time_t since = 0;
+        torrent_verdict_t v = torrent_translate(c.alert, &s, &since, 1000);
+        EXPECT_EQ(v.line, c.line);
+        EXPECT_EQ(v.level, c.level) << c.line;
+    }
+}
+
+TEST(TorrentRules, ProxySetting) {
+    struct Case {
+        const char *setting;
+        bool set;
+        const char *host;
+        int port;
+    };
+    const Case cases[] = {
+        {"", false, "", 1080},
+        {"http://", false, "", 1080},
+        {"http://proxy.example:3128", true, "proxy.example", 3128},
+        {"proxy.example:8080", true, "proxy.example", 8080},
+        {"proxy.example", true, "proxy.example", 1080},  // no port: the usual one
+        {"http://proxy.example:3128/", true, "proxy.example", 3128},
+    };
+    for (const auto &c : cases) {
+        torrent_proxy_t p = torrent_parse_proxy(c.setting);
+        EXPECT_EQ(p.set, c.set) << c.setting;
+        EXPECT_EQ(p.host, c.host) << c.setting;
+        EXPECT_EQ(p.port, c.port) << c.setting;
+    }
+}
+
+TEST(TorrentRules, NamesFromTheTorrentFilesName) {
+    struct Case {
+        const char *path, *payload, *less_extension;
+    };
+    const Case cases[] = {
+        {"/meta/archive.bin.torrent", "archive.bin", "/meta/archive.bin"},
+        {"/meta/archive", "archive", "/meta/archive"},
+        {"/meta.d/archive", "archive", "/meta.d/archive"},
+        {"pkg.tar.gz.torrent", "pkg.tar.gz", "pkg.tar.gz"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(torrent_payload_name(c.path), c.payload) << c.path;
+        EXPECT_EQ(torrent_path_less_extension(c.path), c.less_extension) << c.path;
+    }
+}
+
+TEST(TorrentRules, PasswordsInAlertTextsAreMasked) {
+    struct Case {
+        const char *text, *masked;
+    };
+    const Case cases[] = {
+        {"a url seed (http://u:pw@h:8/f) failed", "a url seed (http://u:***@h:8/f) failed"},
+        {"http://h/f and https://x:y@z/ and ftp://a@b/",
+         "http://h/f and https://x:***@z/ and ftp://a@b/"},
+        {"no url at all", "no url at all"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(torrent_mask_passwords(c.text), c.masked);
+}
+
+}  // namespace
