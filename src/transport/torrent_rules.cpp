@@ -110,7 +110,9 @@ void on_file_error(const torrent_alert_t &a, torrent_sources_t *, time_t *, time
 void on_peer_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *since, time_t now,
                     torrent_verdict_t *v) {
     on_other(a, s, since, now, v);
-    if (!a.connect_failure)
+    // While other peers are connected the torrent is not cut off: a failed
+    // connection is only logged.
+    if (!a.connect_failure || a.connected_peers > 0)
         return;
     if (s->peer_retries >= TORRENT_PEER_RETRIES) {
         v->event = TORRENT_EVENT_PEERS_UNREACHABLE;

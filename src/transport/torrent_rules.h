@@ -30,6 +30,7 @@ struct torrent_alert_t {
     std::string url;      // the web seed or tracker (masked)
     int http_status;      // tracker failures: the HTTP status, 0 without an answer
     bool connect_failure;  // peer failures: refused, reset or timed out
+    int connected_peers;   // peer failures: peers still connected to the torrent
 };
 
 // The sources of the active torrent and what has been counted against them.

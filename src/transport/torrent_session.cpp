@@ -167,6 +167,16 @@ int tracker_status(const lt::error_code &e) {
     return 0;
 }
 
+int connected_peers() {
+    if (g_active.state == TORRENT_IDLE)
+        return 0;
+    try {
+        return g_active.handle.status(lt::status_flags_t{}).num_peers;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
 // The alert's text; a web seed that answered with an error status says so
 // in its own words.
 std::string alert_text(const lt::alert *a) {
@@ -181,7 +191,8 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
                       .message = message,
                       .url = "",
                       .http_status = 0,
-                      .connect_failure = false};
+                      .connect_failure = false,
+                      .connected_peers = 0};
     if (lt::alert_cast<lt::torrent_finished_alert>(a)) {
         d.kind = TORRENT_ALERT_FINISHED;
     } else if (lt::alert_cast<lt::listen_failed_alert>(a)) {
@@ -204,6 +215,8 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
         d.kind = TORRENT_ALERT_PEER_FAILED;
         d.connect_failure = connect_failure(p->error);
     }
+    if (d.connect_failure)
+        d.connected_peers = connected_peers();
     return d;
 }
 

@@ -11,9 +11,9 @@
 namespace {
 
 torrent_alert_t alert(torrent_alert_kind_t kind, const std::string &url = "", int status = 0,
-                      bool connect_failure = false) {
+                      bool connect_failure = false, int connected_peers = 0) {
     return {.kind = kind, .message = "msg", .url = url, .http_status = status,
-            .connect_failure = connect_failure};
+            .connect_failure = connect_failure, .connected_peers = connected_peers};
 }
 
 torrent_sources_t sources(int trackers, int webseeds) {
@@ -85,8 +85,13 @@ TEST(TorrentRules, EachSourceIsUsedUpOncePerUrl) {
 
 TEST(TorrentRules, TenReannouncesForFailedPeerConnectionsThenGiveUp) {
     auto refused = alert(TORRENT_ALERT_PEER_FAILED, "", 0, true);
+    // Neither another kind of peer failure nor one while other peers are
+    // connected counts.
+    auto refused_among_peers = alert(TORRENT_ALERT_PEER_FAILED, "", 0, true, 3);
     std::vector<Step> steps;
     steps.push_back({alert(TORRENT_ALERT_PEER_FAILED), 1, TORRENT_EVENT_NONE, false});
+    for (int i = 0; i < 12; ++i)
+        steps.push_back({refused_among_peers, 1, TORRENT_EVENT_NONE, false});
     for (int i = 0; i < 10; ++i)
         steps.push_back({refused, 1, TORRENT_EVENT_NONE, true});
     steps.push_back({refused, 1, TORRENT_EVENT_PEERS_UNREACHABLE, false});
