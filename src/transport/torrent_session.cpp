@@ -2,6 +2,8 @@
 // its status. Every library call is made here and its exceptions end here.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <libtorrent/alert_types.hpp>
@@ -117,7 +119,21 @@ lt::session &session_get() {
     if (!h.session) {
         if (h.wake[0] < 0 && pipe2(h.wake, O_NONBLOCK | O_CLOEXEC) != 0)
             throw std::system_error(errno, std::generic_category(), "pipe");
-        h.session = std::make_unique<lt::session>(lt::session_params(torrent_settings(nullptr)));
+        // The library's threads inherit a mask that keeps the program's
+        // signals for the main thread, so they cut its waits short.
+        sigset_t keep, old;
+        sigemptyset(&keep);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD})
+            sigaddset(&keep, sig);
+        pthread_sigmask(SIG_BLOCK, &keep, &old);
+        try {
+            h.session =
+                std::make_unique<lt::session>(lt::session_params(torrent_settings(nullptr)));
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
         const int fd = h.wake[1];
         // Called on the library's threads: it only wakes the main thread.
         h.session->set_alert_notify([fd] {
