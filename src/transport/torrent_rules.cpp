@@ -55,7 +55,7 @@ void on_webseed_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *,
     v->level = LOG_WARN;
     v->line = format("[http transport] general error (%s) for url %s", a.message.c_str(),
                      a.url.c_str());
-    if (!torrent_count_failed(s, TORRENT_SOURCE_WEBSEED, a.url))
+    if (!torrent_source_failed(s, TORRENT_SOURCE_WEBSEED, a.url))
         v->event = TORRENT_EVENT_WEBSEED_FAILED;
 }
 
@@ -90,7 +90,7 @@ void on_tracker_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *s
     v->line = format(fmt, a.message.c_str());
 #pragma GCC diagnostic pop
     if (v->event == TORRENT_EVENT_TRACKER_FAILED &&
-        torrent_count_failed(s, TORRENT_SOURCE_TRACKER, a.url))
+        torrent_source_failed(s, TORRENT_SOURCE_TRACKER, a.url))
         v->event = TORRENT_EVENT_NONE;
 }
 
@@ -149,7 +149,7 @@ static_assert(rules_in_order(), "ALERT_RULES is indexed by torrent_alert_kind_t"
 
 }  // namespace
 
-bool torrent_count_failed(torrent_sources_t *s, torrent_source_t which, const std::string &url) {
+bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which, const std::string &url) {
     bool webseed = which == TORRENT_SOURCE_WEBSEED;
     // The library reports one source more than once (per listen address,
     // per retry): each URL is used up once.

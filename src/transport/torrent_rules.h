@@ -61,7 +61,7 @@ torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_source
                                     time_t *tracker_error_since, time_t now);
 
 // Counts a failed source once per URL; whether a tracker or web seed is left.
-bool torrent_count_failed(torrent_sources_t *sources, torrent_source_t which,
+bool torrent_source_failed(torrent_sources_t *sources, torrent_source_t which,
                           const std::string &url);
 
 // The proxy setting as the session takes it.

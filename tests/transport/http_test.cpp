@@ -155,34 +155,16 @@ TEST_F(HttpTest, ADirectoryThatCannotBeMadeFailsBeforeAnyTransfer) {
     EXPECT_TRUE(server_->requests().empty());
 }
 
-// The front end's cancel question, answered Yes at the first key.
-int confirm_cancel(tui_form_t *, const char *question) {
-    EXPECT_STREQ(question, "<C> Cancel download?  ");
-    return 1;
-}
-int no_mouse() { return 0; }
-constexpr transfer_dialog_ops_t CONFIRMING_DIALOG = {.poll_cancel = confirm_cancel,
-                                                     .extra_input_fd = no_mouse};
-
 TEST_F(HttpTest, ACancelConfirmedInTheDialogStopsTheTransfer) {
-    NginxServer slow(root_, {.limit_rate = "100k", .extra = "", .tls = false});
+    NginxServer slow(root_, {.limit_rate = "100k", .extra = "", .tls = false, .port = 0});
     testkit::write_file(dest_ + "/archive.bin", "good old copy");
-    // A key is waiting on standard input.
-    int saved_stdin = dup(0);
-    int keys[2];
-    ASSERT_EQ(pipe(keys), 0);
-    ASSERT_EQ(write(keys[1], "\n", 1), 1);
-    dup2(keys[0], 0);
-    transfer_set_dialog_ops(&CONFIRMING_DIALOG);
-    auto *dialog = reinterpret_cast<tui_form_t *>(&keys);  // only handed through
     PathBuffer buf(slow.url("/pkg/archive.bin"));
-
-    op_result_t result = http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, dialog);
-
-    transfer_set_dialog_ops(nullptr);
-    dup2(saved_stdin, 0);
-    for (int fd : {saved_stdin, keys[0], keys[1]})
-        close(fd);
+    op_result_t result;
+    {
+        ConfirmedCancel cancel;
+        result = http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, cancel.dialog());
+    }
+    EXPECT_EQ(ConfirmedCancel::question, "<C> Cancel download?  ");
     EXPECT_EQ(result, OP_CANCELLED);
     EXPECT_EQ(last_message(), "[transport] download was terminated by user");
     EXPECT_EQ(testkit::read_file(dest_ + "/archive.bin"), "good old copy");

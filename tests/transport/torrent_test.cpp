@@ -207,6 +207,30 @@ TEST_F(TorrentTest, OneTorrentAtATime) {
     EXPECT_FALSE(testkit::exists(tmp_ / "elsewhere"));
 }
 
+TEST_F(TorrentTest, ACancelConfirmedInTheDialogStopsTheDownload) {
+    NginxServer slow(seed_dir_, {.limit_rate = "100k", .extra = "", .tls = false, .port = 0});
+    std::string torrent = make_torrent(web_seeded(slow.url("/archive.bin")));
+    PathBuffer buf(torrent);
+    op_result_t result;
+    {
+        ConfirmedCancel cancel;
+        result = torrent_download(buf.buf, save_dir_.c_str(), ctx_.get(), record_progress,
+                                  cancel.dialog());
+    }
+    EXPECT_EQ(result, OP_CANCELLED);
+    EXPECT_EQ(ConfirmedCancel::question, "<C> Cancel download?  ");
+    EXPECT_EQ(last_message(), "[transport] download was terminated by user");
+    EXPECT_EQ(buf.str(), torrent);
+    EXPECT_FALSE(testkit::exists(resume_path()));
+    // With a dialog the titles carry screen markup.
+    ASSERT_FALSE(progress_calls().empty());
+    EXPECT_EQ(progress_calls().front().title.rfind("<C><#HL>", 0), 0u) << progress_calls().front().title;
+    float progress;
+    torrent_state_t state;
+    torrent_get_progress(&progress, &state);
+    EXPECT_EQ(state, TORRENT_IDLE);
+}
+
 TEST_F(TorrentTest, WebSeedsGoThroughTheProxyWithItsLogin) {
     testkit::SquidProxy proxy("kruser", "krpass");
     NginxServer web(seed_dir_);

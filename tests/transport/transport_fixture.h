@@ -2,6 +2,8 @@
 // a temporary file, and a recorder for the progress callback.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +65,42 @@ struct PathBuffer {
     explicit PathBuffer(const std::string &text) { ctx_set_field(buf, text.c_str()); }
     char buf[CTX_PATH_SIZE];
     std::string str() const { return buf; }
+};
+
+// Stands in for the progress dialog that the toolkit provides: a key waits
+// on standard input and the cancel question is answered Yes at once.
+class ConfirmedCancel {
+public:
+    ConfirmedCancel() {
+        saved_stdin_ = dup(0);
+        EXPECT_EQ(pipe(keys_), 0);
+        EXPECT_EQ(write(keys_[1], "\n", 1), 1);
+        dup2(keys_[0], 0);
+        transfer_set_dialog_ops(&OPS);
+    }
+    ~ConfirmedCancel() {
+        transfer_set_dialog_ops(nullptr);
+        dup2(saved_stdin_, 0);
+        for (int fd : {saved_stdin_, keys_[0], keys_[1]})
+            close(fd);
+    }
+    ConfirmedCancel(const ConfirmedCancel &) = delete;
+    ConfirmedCancel &operator=(const ConfirmedCancel &) = delete;
+
+    // Only handed through to the operations.
+    tui_form_t *dialog() { return reinterpret_cast<tui_form_t *>(this); }
+    static inline std::string question;
+
+private:
+    static int confirm(tui_form_t *, const char *q) {
+        question = q;
+        return 1;
+    }
+    static int no_mouse() { return 0; }
+    static constexpr transfer_dialog_ops_t OPS = {.poll_cancel = confirm,
+                                                  .extra_input_fd = no_mouse};
+    int saved_stdin_ = -1;
+    int keys_[2] = {-1, -1};
 };
 
 }  // namespace transport_test
