@@ -142,8 +142,10 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
         }
     }
 
+    // A cancel keeps its own line as the last message: what the alerts still
+    // pending say no longer matters.
     bool finished = false;
-    if (!drain_alerts(path, &finished)) {
+    if (!cancelled && !drain_alerts(path, &finished)) {
         torrent_stop();
         return OP_ERROR;
     }

@@ -105,10 +105,13 @@ TEST(TorrentSignal, SigtermEndsTheDownloadAndALaterRunCompletesIt) {
 
         EXPECT_EQ(status, 2) << testkit::read_file(tmp / "out1");  // OP_CANCELLED
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 3s);
+        // The reason that the unattended mode shows is the last message.
+        std::string out = testkit::read_file(tmp / "out1");
+        EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+                  "[transport] download was terminated by user\n");
         std::string logged = testkit::read_file(log);
         EXPECT_NE(logged.find("[INFO] [transport] download was terminated by user"),
-                  std::string::npos)
-            << logged;
+                  std::string::npos);
         EXPECT_TRUE(testkit::read_file(save_dir + "/archive.bin") != payload);
     }
 
