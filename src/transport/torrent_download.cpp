@@ -33,7 +33,9 @@ constexpr torrent_title_t TORRENT_TITLES[] = {
      .plain = "connecting",
      .wizard = "<C><#HL><#HL><#HL><#HL><#HL><#HL><#HL><#HL><#RT></9> Connecting "
                "<!9><#LT><#HL><#HL><#HL><#HL><#HL><#HL><#HL><#HL>"},
-    {.state = TORRENT_METADATA, .plain = "", .wizard = "<C><#RT></9> Downloading metadata <!9><#LT>"},
+    {.state = TORRENT_METADATA,
+     .plain = "",
+     .wizard = "<C><#RT></9> Downloading metadata <!9><#LT>"},
     {.state = TORRENT_ALLOCATING, .plain = "Allocating", .wizard = "Allocating"},
 };
 
@@ -120,7 +122,8 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
         if (torrent_is_finished())
             break;
         // Up to the next report; an alert, a signal or input ends it early.
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next_report - steady::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next_report - steady::now());
         bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), input,
                                       input_count) == 1;
         if (dialog == nullptr) {

@@ -196,7 +196,8 @@ torrent_proxy_t torrent_parse_proxy(std::string_view setting) {
     proxy.host = std::string(pieces[0]);
     if (pieces.size() > 1) {
         int port = 0;
-        auto [ptr, ec] = std::from_chars(pieces[1].data(), pieces[1].data() + pieces[1].size(), port);
+        auto [ptr, ec] =
+            std::from_chars(pieces[1].data(), pieces[1].data() + pieces[1].size(), port);
         if (ec == std::errc() && port > 0 && port <= 65535)
             proxy.port = port;
     }

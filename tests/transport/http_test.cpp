@@ -110,7 +110,8 @@ TEST_F(HttpTest, ARefusedConnectionHasNoStatus) {
     PathBuffer buf("http://127.0.0.1:" + std::to_string(port) + "/index.xml");
     EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_ERROR);
     EXPECT_EQ(http_last_response_code(), 0);
-    EXPECT_EQ(last_message(), "[transport] could not connect to repository or proxy (Connection refused)");
+    EXPECT_EQ(last_message(),
+              "[transport] could not connect to repository or proxy (Connection refused)");
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAreFetched) {
@@ -235,7 +236,8 @@ TEST_F(HttpProxyTest, GoesThroughTheProxyWithItsCredential) {
 
         EXPECT_EQ(http_last_response_code(), c.status);
         if (c.result == OP_DONE)
-            EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_) << "the payload differs";
+            EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_)
+                << "the payload differs";
         else
             EXPECT_EQ(last_message(), c.message);
     }

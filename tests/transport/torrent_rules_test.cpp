@@ -104,9 +104,10 @@ TEST(TorrentRules, AfterCompletionOnlyAFileErrorFails) {
     EXPECT_EQ(torrent_translate(alert(TORRENT_ALERT_FINISHED), &s, &since, 100).event,
               TORRENT_EVENT_FINISHED);
     EXPECT_TRUE(s.completed);
-    for (auto a : {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404),
-                   alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/file"),
-                   alert(TORRENT_ALERT_LISTEN_FAILED), alert(TORRENT_ALERT_PEER_FAILED, "", 0, true)})
+    for (auto a :
+         {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404),
+          alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/file"), alert(TORRENT_ALERT_LISTEN_FAILED),
+          alert(TORRENT_ALERT_PEER_FAILED, "", 0, true)})
         EXPECT_EQ(torrent_translate(a, &s, &since, 200).event, TORRENT_EVENT_NONE) << a.kind;
     EXPECT_EQ(torrent_translate(alert(TORRENT_ALERT_FILE_ERROR), &s, &since, 200).event,
               TORRENT_EVENT_FILE_ERROR);
@@ -128,14 +129,18 @@ TEST(TorrentRules, LogLines) {
         {alert(TORRENT_ALERT_PEER_FAILED, "", 0, true), LOG_INFO, "[transport] msg"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 0), LOG_WARN,
          "[transport] timeout downloading (msg)"},
-        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 400), LOG_WARN, "[transport] 400 bad request (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 400), LOG_WARN,
+         "[transport] 400 bad request (msg)"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 401), LOG_WARN,
          "[transport] tracker needs authentication (msg)"},
-        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 403), LOG_WARN, "[transport] 403 forbidden (msg)"},
-        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 404), LOG_WARN, "[transport] 404 not found (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 403), LOG_WARN,
+         "[transport] 403 forbidden (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 404), LOG_WARN,
+         "[transport] 404 not found (msg)"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 407), LOG_WARN,
          "[transport] proxy authentication failed (msg)"},
-        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 500), LOG_WARN, "[transport] general error (msg)"},
+        {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 500), LOG_WARN,
+         "[transport] general error (msg)"},
     };
     for (const auto &c : cases) {
         auto s = sources(5, 5);

@@ -82,7 +82,8 @@ TEST(TorrentSignal, SigtermEndsTheDownloadAndALaterRunCompletesIt) {
     int port = 0;
     {
         // 4 MiB at 256 KiB/s: some 16 seconds.
-        NginxServer slow(tmp / "seed", {.limit_rate = "256k", .extra = "", .tls = false, .port = 0});
+        NginxServer slow(tmp / "seed",
+                         {.limit_rate = "256k", .extra = "", .tls = false, .port = 0});
         port = slow.port();
         testkit::make_torrent(tmp / "seed/archive.bin", torrent,
                               {.trackers = {}, .web_seeds = {slow.url("/archive.bin")},

@@ -40,7 +40,8 @@ protected:
                          const std::string &save_dir = "") {
         PathBuffer buf(torrent);
         const std::string &dir = save_dir.empty() ? save_dir_ : save_dir;
-        op_result_t r = torrent_download(buf.buf, dir.c_str(), ctx_.get(), record_progress, nullptr);
+        op_result_t r =
+            torrent_download(buf.buf, dir.c_str(), ctx_.get(), record_progress, nullptr);
         if (out != nullptr)
             *out = buf.str();
         return r;
@@ -224,7 +225,8 @@ TEST_F(TorrentTest, ACancelConfirmedInTheDialogStopsTheDownload) {
     EXPECT_FALSE(testkit::exists(resume_path()));
     // With a dialog the titles carry screen markup.
     ASSERT_FALSE(progress_calls().empty());
-    EXPECT_EQ(progress_calls().front().title.rfind("<C><#HL>", 0), 0u) << progress_calls().front().title;
+    EXPECT_EQ(progress_calls().front().title.rfind("<C><#HL>", 0), 0u)
+        << progress_calls().front().title;
     float progress;
     torrent_state_t state;
     torrent_get_progress(&progress, &state);

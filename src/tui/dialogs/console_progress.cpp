@@ -58,7 +58,8 @@ void ui_console_line_update(const char *text) {
     }
     const std::string prefix = printable(g_console_prefix);
     const std::string shown = printable(text);
-    int pad = g_console_width - static_cast<int>(prefix.size()) - static_cast<int>(shown.size()) - 1;
+    int pad =
+        g_console_width - static_cast<int>(prefix.size()) - static_cast<int>(shown.size()) - 1;
     if (pad < 1)
         pad = 1;
     printf("\r%s:%*s%s", prefix.c_str(), pad, "", shown.c_str());
