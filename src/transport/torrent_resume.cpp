@@ -79,6 +79,12 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
     resume.file_priorities.clear();
     resume.piece_priorities.clear();
     resume.renamed_files.clear();
+    // A piece fetched twice near the end can be saved both as had and as
+    // unfinished; the library then takes it for missing.
+    for (auto it = resume.unfinished_pieces.begin(); it != resume.unfinished_pieces.end();)
+        it = it->first < resume.have_pieces.end_index() && resume.have_pieces.get_bit(it->first)
+                 ? resume.unfinished_pieces.erase(it)
+                 : std::next(it);
     resume.max_uploads = -1;
     resume.max_connections = -1;
     resume.upload_limit = -1;

@@ -45,7 +45,10 @@ void on_finished(const torrent_alert_t &a, torrent_sources_t *s, time_t *, time_
 
 void on_listen_failed(const torrent_alert_t &a, torrent_sources_t *, time_t *, time_t,
                       torrent_verdict_t *v) {
-    v->event = TORRENT_EVENT_LISTEN_FAILED;
+    // The session listens on every interface: one that can't be listened on
+    // leaves the others.
+    if (!a.still_listening)
+        v->event = TORRENT_EVENT_LISTEN_FAILED;
     v->level = LOG_WARN;
     v->line = format("[transport] general error (%s)", a.message.c_str());
 }

@@ -31,6 +31,7 @@ struct torrent_alert_t {
     int http_status;      // tracker failures: the HTTP status, 0 without an answer
     bool connect_failure;  // peer failures: refused, reset or timed out
     int connected_peers;   // peer failures: peers still connected to the torrent
+    bool still_listening;  // listen failures: another listen socket is open
 };
 
 // The sources of the active torrent and what has been counted against them.

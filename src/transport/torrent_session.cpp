@@ -208,11 +208,13 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
                       .url = "",
                       .http_status = 0,
                       .connect_failure = false,
-                      .connected_peers = 0};
+                      .connected_peers = 0,
+                      .still_listening = false};
     if (lt::alert_cast<lt::torrent_finished_alert>(a)) {
         d.kind = TORRENT_ALERT_FINISHED;
     } else if (lt::alert_cast<lt::listen_failed_alert>(a)) {
         d.kind = TORRENT_ALERT_LISTEN_FAILED;
+        d.still_listening = holder().session->is_listening();
     } else if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a)) {
         d.kind = TORRENT_ALERT_WEBSEED_FAILED;
         d.url = torrent_mask_passwords(u->server_url());

@@ -13,7 +13,8 @@ namespace {
 torrent_alert_t alert(torrent_alert_kind_t kind, const std::string &url = "", int status = 0,
                       bool connect_failure = false, int connected_peers = 0) {
     return {.kind = kind, .message = "msg", .url = url, .http_status = status,
-            .connect_failure = connect_failure, .connected_peers = connected_peers};
+            .connect_failure = connect_failure, .connected_peers = connected_peers,
+            .still_listening = false};
 }
 
 torrent_sources_t sources(int trackers, int webseeds) {
@@ -96,6 +97,18 @@ TEST(TorrentRules, TenReannouncesForFailedPeerConnectionsThenGiveUp) {
         steps.push_back({refused, 1, TORRENT_EVENT_NONE, true});
     steps.push_back({refused, 1, TORRENT_EVENT_PEERS_UNREACHABLE, false});
     play(sources(1, 0), 0, steps);
+}
+
+TEST(TorrentRules, AListenFailureEndsTheDownloadOnlyWhenNothingListens) {
+    auto s = sources(1, 0);
+    time_t since = 0;
+    auto failed = alert(TORRENT_ALERT_LISTEN_FAILED);
+    EXPECT_EQ(torrent_translate(failed, &s, &since, 1).event, TORRENT_EVENT_LISTEN_FAILED);
+    failed.still_listening = true;
+    torrent_verdict_t v = torrent_translate(failed, &s, &since, 1);
+    EXPECT_EQ(v.event, TORRENT_EVENT_NONE);
+    EXPECT_EQ(v.line, "[transport] general error (msg)");
+    EXPECT_EQ(v.level, LOG_WARN);
 }
 
 TEST(TorrentRules, AfterCompletionOnlyAFileErrorFails) {
