@@ -93,7 +93,7 @@ void on_tracker_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *s
     v->line = format(fmt, a.message.c_str());
 #pragma GCC diagnostic pop
     if (v->event == TORRENT_EVENT_TRACKER_FAILED &&
-        torrent_source_failed(s, TORRENT_SOURCE_TRACKER, a.url))
+        torrent_source_failed(s, TORRENT_SOURCE_TRACKER, a.url, a.versions))
         v->event = TORRENT_EVENT_NONE;
 }
 
@@ -152,14 +152,21 @@ static_assert(rules_in_order(), "ALERT_RULES is indexed by torrent_alert_kind_t"
 
 }  // namespace
 
-bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which, const std::string &url) {
-    bool webseed = which == TORRENT_SOURCE_WEBSEED;
+bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which, const std::string &url,
+                           int versions) {
     // The library reports one source more than once (per listen address,
     // per retry): each URL is used up once.
-    auto &failed = webseed ? s->failed_webseeds : s->failed_trackers;
-    int &left = webseed ? s->webseeds_left : s->trackers_left;
-    if (failed.insert(url).second && left > 0)
-        --left;
+    if (which == TORRENT_SOURCE_WEBSEED) {
+        if (s->failed_webseeds.insert(url).second && s->webseeds_left > 0)
+            --s->webseeds_left;
+    } else {
+        const int all = s->announce_versions;
+        int &failed = s->failed_trackers[url];
+        const bool used_up = (failed & all) == all;
+        failed |= versions;
+        if (!used_up && (failed & all) == all && s->trackers_left > 0)
+            --s->trackers_left;
+    }
     return s->webseeds_left + s->trackers_left > 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,18 +30,25 @@ struct torrent_alert_t {
     std::string message;  // the library's text, passwords already masked
     std::string url;      // the web seed or tracker (masked)
     int http_status;      // tracker failures: the HTTP status, 0 without an answer
+    int versions;         // tracker failures: the protocol versions announced (below)
     bool connect_failure;  // peer failures: refused, reset or timed out
     int connected_peers;   // peer failures: peers still connected to the torrent
     bool still_listening;  // listen failures: another listen socket is open
 };
+
+// The protocol versions a torrent is announced with: a hybrid torrent is
+// announced to each tracker twice, and a tracker may serve only one of them.
+constexpr int TORRENT_V1 = 1;
+constexpr int TORRENT_V2 = 2;
 
 // The sources of the active torrent and what has been counted against them.
 struct torrent_sources_t {
     int trackers_left;
     int webseeds_left;
     int peer_retries;
-    bool completed;  // finished and verified: only a file error can fail it now
-    std::set<std::string> failed_trackers;
+    bool completed;         // finished and verified: only a file error can fail it now
+    int announce_versions;  // TORRENT_V1 and/or TORRENT_V2
+    std::map<std::string, int> failed_trackers;  // URL: the versions that failed
     std::set<std::string> failed_webseeds;
 };
 
@@ -61,9 +69,10 @@ constexpr int TORRENT_TRACKER_GRACE_SECONDS = 19;
 torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_sources_t *sources,
                                     time_t *tracker_error_since, time_t now);
 
-// Counts a failed source once per URL; whether a tracker or web seed is left.
+// Counts a failed source once per URL (a tracker once it failed for every
+// version announced); whether a tracker or web seed is left.
 bool torrent_source_failed(torrent_sources_t *sources, torrent_source_t which,
-                          const std::string &url);
+                           const std::string &url, int versions = TORRENT_V1 | TORRENT_V2);
 
 // The proxy setting as the session takes it.
 struct torrent_proxy_t {

@@ -207,6 +207,7 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
                       .message = message,
                       .url = "",
                       .http_status = 0,
+                      .versions = TORRENT_V1 | TORRENT_V2,
                       .connect_failure = false,
                       .connected_peers = 0,
                       .still_listening = false};
@@ -222,6 +223,7 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
         d.kind = TORRENT_ALERT_TRACKER_FAILED;
         d.url = torrent_mask_passwords(t->tracker_url());
         d.http_status = tracker_status(t->error);
+        d.versions = t->version == lt::protocol_version::V1 ? TORRENT_V1 : TORRENT_V2;
     } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
         d.kind = TORRENT_ALERT_TRACKER_REPLY;
     } else if (lt::alert_cast<lt::file_error_alert>(a)) {
@@ -270,6 +272,8 @@ void count_sources(const lt::torrent_info &ti, torrent_sources_t *s) {
                            .webseeds_left = static_cast<int>(webseeds.size()),
                            .peer_retries = 0,
                            .completed = false,
+                           .announce_versions = (ti.info_hashes().has_v1() ? TORRENT_V1 : 0) |
+                                                (ti.info_hashes().has_v2() ? TORRENT_V2 : 0),
                            .failed_trackers = {},
                            .failed_webseeds = {}};
 }

@@ -13,13 +13,14 @@ namespace {
 torrent_alert_t alert(torrent_alert_kind_t kind, const std::string &url = "", int status = 0,
                       bool connect_failure = false, int connected_peers = 0) {
     return {.kind = kind, .message = "msg", .url = url, .http_status = status,
-            .connect_failure = connect_failure, .connected_peers = connected_peers,
-            .still_listening = false};
+            .versions = TORRENT_V1, .connect_failure = connect_failure,
+            .connected_peers = connected_peers, .still_listening = false};
 }
 
-torrent_sources_t sources(int trackers, int webseeds) {
+torrent_sources_t sources(int trackers, int webseeds, int versions = TORRENT_V1) {
     return {.trackers_left = trackers, .webseeds_left = webseeds, .peer_retries = 0,
-            .completed = false, .failed_trackers = {}, .failed_webseeds = {}};
+            .completed = false, .announce_versions = versions, .failed_trackers = {},
+            .failed_webseeds = {}};
 }
 
 // One alert of a scenario, at a time, and what it must give.
@@ -81,6 +82,20 @@ TEST(TorrentRules, EachSourceIsUsedUpOncePerUrl) {
          {
              {tracker_a, 100, TORRENT_EVENT_NONE},
              {seed_a, 101, TORRENT_EVENT_WEBSEED_FAILED},
+         });
+}
+
+TEST(TorrentRules, AHybridTorrentsTrackerIsUsedUpOnceBothVersionsFailed) {
+    // A tracker that knows only one of the two info-hashes still serves.
+    auto v2 = alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 200);
+    v2.versions = TORRENT_V2;
+    auto v1 = v2;
+    v1.versions = TORRENT_V1;
+    play(sources(1, 0, TORRENT_V1 | TORRENT_V2), 1,
+         {
+             {v2, 100, TORRENT_EVENT_NONE},
+             {v2, 101, TORRENT_EVENT_NONE},
+             {v1, 102, TORRENT_EVENT_TRACKER_FAILED},
          });
 }
 
