@@ -39,6 +39,9 @@ struct cli_command_t {
 
 // Searched in order; ends with a null entry.
 extern const cli_command_t *const CLI_COMMANDS[];
+extern const cli_command_t CLI_INSTALL_COMMAND;
+extern const cli_command_t CLI_LIST_COMMAND;
+extern const cli_command_t CLI_DOWNLOAD_COMMAND;
 extern const cli_command_t CLI_HELP_COMMAND;
 extern const cli_command_t CLI_SHOW_CONFIG_COMMAND;
 
@@ -56,3 +59,39 @@ int cli_invalid_argument(const char *option);
 void cli_options_free(cli_options_t *opts);
 
 void cli_show_config(context_t *ctx);
+
+struct version_t;
+
+// The commands. Each gives 0, or -1 when it failed (the install command also
+// 1, and it does not return once the installer ran).
+int cli_install(context_t *ctx, cli_options_t *opts);
+int cli_download_command(context_t *ctx, cli_options_t *opts);
+int cli_list(context_t *ctx, cli_options_t *opts);
+
+// The steps they share.
+int cli_load_index(context_t *ctx);
+int cli_run_checks(context_t *ctx);
+void cli_print_check_line(const char *name, const char *status);
+int cli_parse_components_set(const ptr_vector_t *templates);
+void cli_apply_components_set(version_t *version, int set);
+int cli_select_templates(version_t *version, const ptr_vector_t *templates);
+int cli_install_summary(context_t *ctx, int ignore_diskspace_errors);
+int cli_download_summary(context_t *ctx, int ignore_diskspace_errors);
+int cli_download(context_t *ctx);
+
+// The host and the filters of list and download.
+void cli_detect_host(context_t *ctx);
+int cli_version_matches(const version_t *version, const cli_options_t *opts);
+int cli_str_equal(const void *a, const void *b);
+// The versions that download takes, in the order of versions (borrowed);
+// none when memory runs out.
+ptr_vector_t *cli_download_choice(const context_t *ctx, const cli_options_t *opts);
+
+// One row of the list command's table; each text owned.
+struct cli_list_row_t {
+    char *version;
+    char *platform;
+    char *arch;
+    char *size_text;
+};
+void cli_list_row_free(void *row);

@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 
 const cli_command_t *const CLI_COMMANDS[] = {
+    &CLI_INSTALL_COMMAND,
+    &CLI_LIST_COMMAND,
+    &CLI_DOWNLOAD_COMMAND,
     &CLI_SHOW_CONFIG_COMMAND,
     &CLI_HELP_COMMAND,
     nullptr,

@@ -91,6 +91,7 @@ struct context_t {
     ptr_vector_t *check_messages;  // owned texts
     ptr_vector_t *check_lines;     // owned texts
     char *version_filter;          // owned (malloc), or none
+    char extract_dir[CTX_PATH_SIZE];  // the extracted product set; empty until extracted
 };
 
 extern const context_t CONTEXT_DEFAULTS;

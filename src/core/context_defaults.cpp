@@ -36,4 +36,5 @@ const context_t CONTEXT_DEFAULTS = {
     .check_messages = nullptr,
     .check_lines = nullptr,
     .version_filter = nullptr,
+    .extract_dir = "",
 };

@@ -78,3 +78,9 @@ const char *log_last_message() {
         g_last_message[--len] = '\0';
     return g_last_message;
 }
+
+void log_restore_last_message(const char *text) {
+    size_t kept = std::min(std::strlen(text), sizeof g_last_message - 1);
+    std::memmove(g_last_message, text, kept);
+    g_last_message[kept] = '\0';
+}

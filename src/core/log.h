@@ -18,3 +18,6 @@ FILE *log_stream();
 void log_message(int level, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void log_vmessage(int level, const char *fmt, va_list ap) __attribute__((format(printf, 2, 0)));
 const char *log_last_message();
+// Puts back a last message saved earlier, writing nothing: work that runs
+// after a failure must not hide the failure's reason from the caller.
+void log_restore_last_message(const char *text);

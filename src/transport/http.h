@@ -24,6 +24,9 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
 // The HTTP status of the last transfer of the process; 0 when no HTTP
 // response came.
 int http_last_response_code();
+// Puts back a status saved earlier (the failure that later transfers must
+// not hide).
+void http_restore_last_response_code(int code);
 
 // Runs a prepared easy handle to its end.
 op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t *dialog);

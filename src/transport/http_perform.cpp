@@ -59,6 +59,8 @@ int response_code(CURL *easy) {
 
 int http_last_response_code() { return g_last_response_code; }
 
+void http_restore_last_response_code(int code) { g_last_response_code = code; }
+
 std::string http_status_line(int status) {
     if (status < 400 || status == 416)
         return "";

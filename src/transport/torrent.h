@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/context.h"
 #include "transport/progress.h"
@@ -65,6 +66,10 @@ int torrent_disk_full();
 // on the termination flag; with one it asks the dialog whether to cancel.
 op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
                              progress_fn_t progress, tui_form_t *dialog);
+// The name that a torrent file gives its payload (the library's sanitised
+// form); empty when the file can't be read as a torrent.
+std::string torrent_file_name(const char *torrent_path);
+
 // Calls the progress function once with the torrent's state; console: plain
 // titles, else titles with screen markup.
 void torrent_report_progress(progress_fn_t progress, int console);

@@ -1,0 +1,24 @@
+// The download step of the install and download commands, with the READMEs.
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "core/log.h"
+#include "core/util.h"
+#include "index/catalogue.h"
+#include "install/install.h"
+
+int cli_download(context_t *ctx) {
+    fputs("Downloading distribution(s)...\n", stdout);
+    fflush(stdout);
+    if (dl_download_versions(nullptr, ctx) != OP_DONE) {
+        fprintf(stderr, "\nDownload failed - %s\n", log_last_message());
+        return -1;
+    }
+    // An installation fetched only its own version: only that one has a
+    // directory to describe.
+    const int downloaded = ctx->download_only ? vec_count(ctx->selected_versions) : 1;
+    for (int i = 0; i < downloaded && i < vec_count(ctx->selected_versions); ++i)
+        if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
+            fprintf(stderr, "%s\n", log_last_message());
+    return 0;
+}

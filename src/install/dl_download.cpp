@@ -1,0 +1,166 @@
+// The download driver: every item of a run, torrent file over HTTP then
+// payload over BitTorrent, then the update files.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/log.h"
+#include "core/util.h"
+#include "index/catalogue.h"
+#include "install/install.h"
+#include "transport/http.h"
+#include "transport/torrent.h"
+#include "tui/dialogs/console_progress.h"
+
+namespace {
+
+struct items_free {
+    void operator()(ptr_vector_t *items) const { vec_free(items, dl_item_free); }
+};
+using item_list_ptr = std::unique_ptr<ptr_vector_t, items_free>;
+
+struct texts_free {
+    void operator()(ptr_vector_t *texts) const { vec_free(texts, vec_item_free); }
+};
+using text_list_ptr = std::unique_ptr<ptr_vector_t, texts_free>;
+
+// The dialog's message lines around one text.
+text_list_ptr message_lines(const char *text) {
+    text_list_ptr lines(vec_new());
+    if (lines && (vec_append_text(lines.get(), " ") != 0 ||
+                  vec_append_text(lines.get(), text) != 0 ||
+                  vec_append_text(lines.get(), " ") != 0))
+        lines.reset();
+    return lines;
+}
+
+bool is_present(const std::string &path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A payload reported as done is on disk: under the name derived from the
+// torrent file, or else under the name that the torrent itself gives.
+op_result_t locate_payload(char *path, const char *torrent_path, const char *dest_dir) {
+    const std::string derived = path;
+    const std::string derived_name = dl_file_name(path);
+    if (util_safe_path_component(derived_name) && is_present(derived))
+        return OP_DONE;
+    const std::string own = torrent_file_name(torrent_path);
+    const std::string own_path = std::string(dest_dir) + "/" + own;
+    if (util_safe_path_component(own) && own != derived_name && is_present(own_path)) {
+        log_message(LOG_WARN, "[general] torrent %s names its payload %s, not %s", torrent_path,
+                    own.c_str(), derived_name.c_str());
+        ctx_copy_field(path, CTX_PATH_SIZE, own_path.c_str());
+        return OP_DONE;
+    }
+    log_message(LOG_WARN, "[general] downloaded file %s is missing", derived.c_str());
+    return OP_ERROR;
+}
+
+// The archive runs once installed: its owner may execute it. A mode that
+// can't be read is left as it is.
+void make_executable(const char *path) {
+    struct stat st {};
+    if (stat(path, &st) == 0)
+        chmod(path, (st.st_mode & 07777) | S_IXUSR);
+}
+
+// One item: its torrent file, then its payload.
+op_result_t fetch_item(const download_item_t *item, context_t *ctx, progress_fn_t progress,
+                       char *path) {
+    ctx_copy_field(path, CTX_PATH_SIZE, item->url);
+    op_result_t result = http_download(path, ctx->meta_dir, ctx, progress, g_download_dialog);
+    if (result != OP_DONE)
+        return result;
+    char torrent_path[CTX_PATH_SIZE];
+    ctx_set_field(torrent_path, path);
+    result = torrent_download(path, item->dest_dir, ctx, progress, g_download_dialog);
+    if (result != OP_DONE)
+        return result;
+    return locate_payload(path, torrent_path, item->dest_dir);
+}
+
+op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ctx) {
+    const install_dialog_ops_t *ops = inst_dialog_ops();
+    const progress_fn_t progress = form != nullptr ? dl_dialog_progress_cb : dl_console_progress_cb;
+    op_result_t result = OP_DONE;
+    g_download_progress.file_count = vec_count(items);
+    for (int i = 0; i < vec_count(items); ++i) {
+        const download_item_t *item = vec_at<download_item_t>(items, i);
+        g_download_progress.file_index = i + 1;
+        std::string prefix;
+        if (form == nullptr) {
+            prefix = "[" + std::to_string(i + 1) + "/" + std::to_string(vec_count(items)) + "] " +
+                     item->name;
+            ui_console_line_begin(prefix.c_str());
+        } else if (g_download_dialog != nullptr) {
+            text_list_ptr lines = message_lines(item->name);
+            if (!lines)
+                return OP_ERROR;
+            ops->set_messages(g_download_dialog, lines.get());
+        }
+        char path[CTX_PATH_SIZE];
+        result = fetch_item(item, ctx, progress, path);
+        if (form == nullptr)
+            ui_console_line_end();
+        g_download_progress.done_bytes += item->size;
+        if (result != OP_DONE)
+            return result;
+        make_executable(path);
+        if (vec_append_text(ctx->downloaded_files, path) != 0)
+            return OP_ERROR;
+    }
+    return result;
+}
+
+}  // namespace
+
+void dl_fetch_all_updates(context_t *ctx) {
+    for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
+        version_t *v = vec_at<version_t>(ctx->selected_versions, i);
+        if (!v->updates.empty())
+            dl_fetch_updates(v, ctx);
+    }
+}
+
+op_result_t dl_download_versions(tui_form_t *form, context_t *ctx) {
+    item_list_ptr items(dl_build_items(ctx));
+    if (!items)
+        return OP_ERROR;
+    dl_progress_reset();
+    for (int i = 0; i < vec_count(items.get()); ++i)
+        g_download_progress.total_bytes += vec_at<download_item_t>(items.get(), i)->size;
+
+    const install_dialog_ops_t *ops = inst_dialog_ops();
+    if (form != nullptr && ops != nullptr) {
+        text_list_ptr lines = message_lines("Please wait ...");
+        if (!lines)
+            return OP_ERROR;
+        g_download_dialog = ops->create_full(lines.get(), "Downloading files");
+    }
+    vec_free(ctx->downloaded_files, vec_item_free);
+    ctx->downloaded_files = vec_new();
+    op_result_t result =
+        ctx->downloaded_files != nullptr ? run_items(items.get(), form, ctx) : OP_ERROR;
+
+    // The update fetches log lines and HTTP statuses of their own; the
+    // caller reports the failure of the run.
+    const std::string failure = log_last_message();
+    const int failure_status = http_last_response_code();
+    dl_fetch_all_updates(ctx);
+    if (result != OP_DONE) {
+        log_restore_last_message(failure.c_str());
+        http_restore_last_response_code(failure_status);
+    }
+
+    if (g_download_dialog != nullptr) {
+        ops->destroy(g_download_dialog, form);
+        g_download_dialog = nullptr;
+    }
+    if (result == OP_DONE && vec_count(ctx->downloaded_files) != vec_count(items.get()))
+        result = OP_ERROR;
+    return result;
+}

@@ -1,0 +1,259 @@
+// Extraction of the product's self-extracting archive into a new directory
+// under the temporary directory, with its progress and the cancel.
+#include <fcntl.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/log.h"
+#include "core/util.h"
+#include "index/catalogue.h"
+#include "install/install.h"
+#include "tui/dialogs/console_progress.h"
+
+namespace {
+
+const char *const EXTRACT_CANCEL_QUESTION = "<C> Cancel extraction?  ";
+const char *const CONSOLE_PREFIX = "Extracting sfx archive";
+// How long a cancelled archive may take to go before it is killed.
+constexpr auto CANCEL_GRACE = std::chrono::seconds(10);
+
+// The progress display of the front end: the dialog, or the console line.
+class extract_display {
+public:
+    explicit extract_display(tui_form_t *form) : form_(form), ops_(inst_dialog_ops()) {
+        if (form_ == nullptr) {
+            ui_console_line_begin(CONSOLE_PREFIX);
+            return;
+        }
+        if (ops_ != nullptr && (dialog_ = ops_->create_simple("Extracting")) != nullptr) {
+            ops_->set_file_text(dialog_, "Please wait ...");
+            ops_->redraw(dialog_);
+        }
+    }
+    ~extract_display() {
+        if (form_ == nullptr)
+            ui_console_line_end();
+        else if (dialog_ != nullptr)
+            ops_->destroy(dialog_, form_);
+    }
+    extract_display(const extract_display &) = delete;
+    extract_display &operator=(const extract_display &) = delete;
+
+    tui_form_t *dialog() const { return dialog_; }
+    // The descriptors that may carry a cancel: the keyboard and the mouse
+    // connection, in the wizard only.
+    int input_fds(int fds[2]) const {
+        if (dialog_ == nullptr || ops_->poll_cancel == nullptr)
+            return 0;
+        int n = 0;
+        fds[n++] = 0;
+        int extra = ops_->extra_input_fd != nullptr ? ops_->extra_input_fd() : 0;
+        if (extra > 0)
+            fds[n++] = extra;
+        return n;
+    }
+    bool cancel_confirmed() const {
+        return ops_->poll_cancel(dialog_, EXTRACT_CANCEL_QUESTION) == 1;
+    }
+
+private:
+    tui_form_t *form_;
+    const install_dialog_ops_t *ops_;
+    tui_form_t *dialog_ = nullptr;
+};
+
+struct fd_closer {
+    int fd;
+    ~fd_closer() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Ends a cancelled archive: SIGTRAP to its process group, SIGKILL to what is
+// left of it after the grace period.
+void stop_archive(pid_t pid) {
+    kill(-pid, SIGTRAP);
+    const auto deadline = std::chrono::steady_clock::now() + CANCEL_GRACE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Watches the archive until it ends or the user cancels: OP_CANCELLED, or
+// OP_DONE with its wait status in *wait_status (OP_ERROR when the wait
+// failed).
+op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
+                          int *wait_status) {
+    int input[2];
+    const int input_count = display.input_fds(input);
+    bool reading = true;
+    for (;;) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        int top = -1;
+        if (reading) {
+            FD_SET(out_fd, &ready);
+            top = out_fd;
+        }
+        for (int i = 0; i < input_count; ++i) {
+            FD_SET(input[i], &ready);
+            top = input[i] > top ? input[i] : top;
+        }
+        struct timeval second = {.tv_sec = 1, .tv_usec = 0};
+        int n = select(top + 1, &ready, nullptr, nullptr, &second);
+        bool had_output = false;
+        if (n > 0 && reading && FD_ISSET(out_fd, &ready)) {
+            had_output = true;
+            reading = inst_read_progress(display.dialog(), out_fd) == 1;
+        } else if (n > 0 && display.dialog() != nullptr && display.cancel_confirmed()) {
+            log_message(LOG_INFO, "[general] extraction process was terminated by user");
+            return OP_CANCELLED;
+        }
+        if (display.dialog() == nullptr && ctx_terminate_requested()) {
+            log_message(LOG_INFO, "[general] extraction process was terminated by user");
+            return OP_CANCELLED;
+        }
+        // The output is read to its end first; an archive that has ended
+        // while something of its group still holds the pipe ends the watch.
+        if (!had_output) {
+            pid_t r = waitpid(pid, wait_status, WNOHANG);
+            if (r == pid)
+                return OP_DONE;
+            if (r < 0 && errno != EINTR)
+                return OP_ERROR;
+        }
+    }
+}
+
+}  // namespace
+
+std::string inst_archive_path(const context_t *ctx) {
+    if (vec_count(ctx->selected_versions) == 0)
+        return {};
+    const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
+    std::string dir = util_version_dir(ctx, v);
+    std::string name = dl_file_name(v->archive_file.c_str());
+    if (dir.empty() || name.empty())
+        return {};
+    std::string path = dir + "/" + name;
+    if (path.size() > CTX_PATH_SIZE - 1)
+        path.resize(CTX_PATH_SIZE - 1);
+    return path;
+}
+
+int inst_read_progress(tui_form_t *dialog, int fd) {
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    if (n == 0)
+        return 3;
+    if (n < 0) {
+        if (errno == EINTR)
+            return 1;
+        log_message(LOG_WARN, "[general] general error (%s)", strerror(errno));
+        return 3;
+    }
+    buf[n] = '\0';
+    int p = 0;
+    if (sscanf(buf, "Progress: %d%%\r", &p) != 1)
+        return 1;
+    const install_dialog_ops_t *ops = inst_dialog_ops();
+    char text[64];
+    if (dialog != nullptr && ops != nullptr) {
+        const float bar[2] = {100, static_cast<float>(p)};
+        ops->set_file_bar(dialog, bar);
+        snprintf(text, sizeof text, "              %3.0d%%", p);
+        ops->set_file_text(dialog, text);
+        ops->redraw(dialog);
+    } else {
+        snprintf(text, sizeof text, "(%3.0d%%)", p > 100 ? 100 : p);
+        ui_console_line_update(text);
+    }
+    return 1;
+}
+
+op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
+    const std::string archive = inst_archive_path(ctx);
+    // The archive to run must be the one downloaded.
+    struct stat st {};
+    if (archive.empty() || stat(archive.c_str(), &st) != 0) {
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+                    strerror(archive.empty() ? ENOENT : errno));
+        return OP_ERROR;
+    }
+    std::string templ = std::string(ctx->temp_dir) + "/extracted.sfx-XXXXXX";
+    if (templ.size() > CTX_PATH_SIZE - 2) {
+        log_message(LOG_WARN, "[general] can't create temporary directory (%s)",
+                    strerror(ENAMETOOLONG));
+        return OP_ERROR;
+    }
+    if (mkdtemp(templ.data()) == nullptr) {
+        log_message(LOG_WARN, "[general] can't create temporary directory (%s)", strerror(errno));
+        return OP_ERROR;
+    }
+    // The user's temporary directory stays the setting; the extracted set
+    // has a field of its own.
+    ctx_set_field(ctx->extract_dir, templ.c_str());
+    const char *dir = ctx->extract_dir;
+    log_message(LOG_INFO, "[general] extracting %s into %s", archive.c_str(), dir);
+
+    extract_display display(form);
+    if (util_mkdir_p(dir) != 0 || util_clean_dir(dir) != 0)
+        return OP_ERROR;
+    chmod(archive.c_str(), (st.st_mode & 07777) | S_IXUSR);
+
+    int out[2];
+    pid_t pid = -1;
+    int fork_failed = 0;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+                    strerror(errno));
+        return OP_ERROR;
+    }
+    fd_closer read_end{out[0]};
+    int spawned = inst_spawn({archive, "-p", "-d", dir, "--extract"}, out[1], 1, &pid,
+                             &fork_failed);
+    int err = errno;
+    close(out[1]);
+    if (spawned != 0) {
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+                    strerror(err));
+        return OP_ERROR;
+    }
+
+    int status = 0;
+    op_result_t watched = watch_archive(pid, out[0], display, &status);
+    if (watched == OP_CANCELLED) {
+        stop_archive(pid);
+        return OP_CANCELLED;
+    }
+    if (watched != OP_DONE)
+        return OP_ERROR;
+    if (WIFSIGNALED(status)) {
+        log_message(LOG_WARN, "[general] extraction process finished abnormally.");
+        return OP_ERROR;
+    }
+    if (WEXITSTATUS(status) != 0) {
+        log_message(LOG_WARN, "[general] error extracting file %s (exit code %d)", archive.c_str(),
+                    WEXITSTATUS(status));
+        return OP_ERROR;
+    }
+    return OP_DONE;
+}
