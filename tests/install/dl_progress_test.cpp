@@ -1,0 +1,55 @@
+// The file and overall progress texts of the download dialog and line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "install/install.h"
+
+namespace {
+
+std::string file_line(double total, double done, double rate, int eta) {
+    char buf[256];
+    dl_format_file_progress(buf, sizeof buf, total, done, rate, eta);
+    return buf;
+}
+
+std::string total_line(double total, double done, double rate, int eta) {
+    char buf[256];
+    dl_format_total_progress(buf, sizeof buf, total, done, rate, eta);
+    return buf;
+}
+
+TEST(DlProgress, FileLine) {
+    struct line_case {
+        double total, done, rate;
+        int eta;
+        const char *text;
+    };
+    const line_case cases[] = {
+        {0, 0, 0, 0, "   0KB /    0KB (  0%)"},
+        {2048, 1024, 0, 0, "   1KB /    2KB ( 50%)"},
+        {4096 * 1024.0, 1024 * 1024.0, 1024 * 1024.0, 1,
+         "   1MB /    4MB ( 25%)    1.0MB/s ETA:   3sec"},
+        // Sizes of 100 GB and more are cut to their first six characters.
+        {200e9, 100e9, 0, 1, "93.1GB / 186.3G ( 50%)      0KB/s ETA:   0sec"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(file_line(c.total, c.done, c.rate, c.eta), c.text) << c.text;
+}
+
+TEST(DlProgress, OverallLineCountsTheItemsBefore) {
+    dl_progress_reset();
+    g_download_progress = {.done_bytes = 3072, .total_bytes = 8192, .file_index = 2,
+                           .file_count = 3};
+    EXPECT_EQ(total_line(2048, 1024, 0, 0), "File: 2/3     4KB /    8KB ( 50%)            ");
+    EXPECT_EQ(total_line(2048, 1024, 1024, 1),
+              "File: 2/3     4KB /    8KB ( 50%)            ETA:   4sec");
+}
+
+TEST(DlProgress, ASingleFetchTakesTheFilesTotal) {
+    dl_progress_reset();
+    EXPECT_EQ(total_line(4096.7, 1024, 0, 0), "File: 0/0     1KB /    4KB ( 25%)            ");
+    EXPECT_EQ(g_download_progress.total_bytes, 4096);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Extraction of the self-extracting archive: its argument vector, its
+// progress, its failures and the cancel, with real child processes.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "install_fixture.h"
+#include "tui/dialogs/console_progress.h"
+
+namespace {
+
+using namespace install_test;
+using namespace std::chrono_literals;
+
+class Extract : public InstallTest {
+protected:
+    // The last message once the extraction gave the result.
+    std::string extract_expecting(op_result_t expected) {
+        testing::internal::CaptureStdout();
+        op_result_t r = inst_extract_archive(nullptr, ctx_.get());
+        console_ = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r, expected) << log_.text();
+        return log_last_message();
+    }
+    bool wait_for_file(const std::string &path) {
+        for (int i = 0; i < 500 && !testkit::exists(path); ++i)
+            std::this_thread::sleep_for(10ms);
+        return testkit::exists(path);
+    }
+    std::string console_;
+};
+
+TEST_F(Extract, TheFakeArchiveUnpacksTheInstaller) {
+    write_archive(testkit::read_file(testkit::fixtures_dir() + "/repo/fake-sfx"));
+    setenv("FAKE_SFX_RECORD", tmp_.path().c_str(), 1);
+    extract_expecting(OP_DONE);
+    unsetenv("FAKE_SFX_RECORD");
+
+    const std::string dir = ctx_->extract_dir;
+    EXPECT_TRUE(std::regex_match(dir, std::regex(tmp_ / "tmp/extracted\\.sfx-[A-Za-z0-9]{6}")))
+        << dir;
+    EXPECT_EQ(std::string(ctx_->temp_dir), tmp_ / "tmp") << "the setting stays";
+    EXPECT_TRUE(testkit::exists(dir + "/install"));
+    EXPECT_EQ(testkit::read_file(tmp_ / "sfx-args"),
+              archive_path() + "\n-p\n-d\n" + dir + "\n--extract\n");
+    struct stat st {};
+    ASSERT_EQ(stat(archive_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0744u);
+    EXPECT_EQ(console_, "\rExtracting sfx archive: (100%)\n");
+    EXPECT_NE(log_.text().find("[general] extracting " + archive_path() + " into " + dir + "\n"),
+              std::string::npos);
+}
+
+TEST_F(Extract, FailuresSayWhatWentWrong) {
+    struct failure_case {
+        const char *script;  // none: no archive
+        std::string message;
+    };
+    const failure_case cases[] = {
+        {nullptr, "[general] error extracting file " + archive_path() +
+                      " (No such file or directory)"},
+        {"#!/bin/sh\nexit 3\n",
+         "[general] error extracting file " + archive_path() + " (exit code 3)"},
+        {"#!/bin/sh\nkill -KILL $$\n", "[general] extraction process finished abnormally."},
+        {"#!/nonexistent/shell\n", "[general] error extracting file " + archive_path() +
+                                       " (No such file or directory)"},
+    };
+    for (const auto &c : cases) {
+        testkit::remove_tree(archive_path());
+        if (c.script != nullptr)
+            write_archive(c.script);
+        EXPECT_EQ(extract_expecting(OP_ERROR), c.message);
+        if (c.script != nullptr) {
+            EXPECT_EQ(console_, "\n") << "the line was opened and closed";
+        }
+    }
+}
+
+TEST_F(Extract, NoTemporaryDirectory) {
+    write_archive("#!/bin/sh\nexit 0\n");
+    ctx_set_field(ctx_->temp_dir, (tmp_ / "missing").c_str());
+    EXPECT_EQ(extract_expecting(OP_ERROR),
+              "[general] can't create temporary directory (No such file or directory)");
+    EXPECT_EQ(console_, "");
+}
+
+TEST_F(Extract, TheTerminationFlagSendsSigtrapToTheArchivesGroup) {
+    write_archive("#!/bin/sh\ntrap 'echo trapped > \"$0.trapped\"; exit 0' TRAP\n"
+                  "touch \"$0.ready\"\nwhile :; do sleep 1; done\n");
+    std::thread terminate([&] {
+        if (wait_for_file(archive_path() + ".ready"))
+            g_terminate_requested = 1;
+    });
+    EXPECT_EQ(extract_expecting(OP_CANCELLED),
+              "[general] extraction process was terminated by user");
+    terminate.join();
+    EXPECT_TRUE(wait_for_file(archive_path() + ".trapped"));
+}
+
+TEST_F(Extract, AnArchiveThatIgnoresTheCancelIsKilled) {
+    write_archive("#!/bin/sh\ntrap '' TRAP\ntouch \"$0.ready\"\nwhile :; do sleep 1; done\n");
+    std::thread terminate([&] {
+        if (wait_for_file(archive_path() + ".ready"))
+            g_terminate_requested = 1;
+    });
+    auto start = std::chrono::steady_clock::now();
+    extract_expecting(OP_CANCELLED);
+    terminate.join();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 10s);
+    EXPECT_LT(took, 20s);
+}
+
+TEST_F(Extract, TheArchivesExitEndsTheWatchWhileItsOutputStaysOpen) {
+    // A leftover child of the archive keeps the output pipe open.
+    write_archive("#!/bin/sh\nsleep 60 &\necho $! > \"$0.child\"\nprintf 'Progress: 100%%\\r'\n");
+    auto start = std::chrono::steady_clock::now();
+    extract_expecting(OP_DONE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    pid_t child = std::stoi(testkit::read_file(archive_path() + ".child"));
+    kill(child, SIGKILL);
+}
+
+TEST_F(Extract, ProgressOfTheArchive) {
+    struct progress_case {
+        const char *output;
+        const char *console;  // the console line's text, none: unchanged
+        std::string dialog;   // the dialog's calls
+    };
+    // The dialog's file line: fourteen blanks and the number in three places.
+    auto shown = [](const char *bar, const char *number) {
+        return std::string("file_bar 100,") + bar + "|file_text " + std::string(14, ' ') + number +
+               "%|redraw";
+    };
+    const progress_case cases[] = {
+        {"Progress: 42%\r", "( 42%)", shown("42", " 42")},
+        {"Progress:   7%\rProgress: 80%\r", "(  7%)", shown("7", "  7")},
+        {"Progress: 0%\r", "(   %)", shown("0", "   ")},
+        {"Progress: 250%\r", "(100%)", shown("250", "250")},
+        {"Unpacking Progress: 50%\r", nullptr, ""},
+        {"Progress: done\r", nullptr, ""},
+    };
+    for (const auto &c : cases) {
+        for (bool with_dialog : {false, true}) {
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            ASSERT_GT(write(fds[1], c.output, strlen(c.output)), 0);
+            close(fds[1]);
+            DialogRecorder recorder;
+            testing::internal::CaptureStdout();
+            ui_console_line_begin("X");
+            EXPECT_EQ(inst_read_progress(with_dialog ? DialogRecorder::form() : nullptr, fds[0]), 1);
+            EXPECT_EQ(inst_read_progress(nullptr, fds[0]), 3) << "the end of the output";
+            ui_console_line_end();
+            std::string out = testing::internal::GetCapturedStdout();
+            close(fds[0]);
+            std::string calls;
+            for (const auto &call : DialogRecorder::calls())
+                calls += (calls.empty() ? "" : "|") + call;
+            if (with_dialog) {
+                EXPECT_EQ(calls, c.dialog) << c.output;
+                EXPECT_EQ(out, "\n") << c.output;
+            } else {
+                EXPECT_EQ(out, c.console ? "\rX:" + std::string(12, ' ') + c.console + "\n" : "\n")
+                    << c.output;
+            }
+        }
+    }
+}
+
+TEST_F(Extract, TheWizardsDialogShowsAndCancels) {
+    write_archive("#!/bin/sh\nprintf 'Progress: 10%%\\r'\nwhile :; do sleep 1; done\n");
+    // A key waits on standard input; the question is answered Yes.
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(write(keys[1], "\n", 1), 1);
+    dup2(keys[0], 0);
+    DialogRecorder recorder(1);
+
+    EXPECT_EQ(inst_extract_archive(DialogRecorder::form(), ctx_.get()), OP_CANCELLED);
+    close(keys[0]);
+    close(keys[1]);
+
+    const auto &calls = DialogRecorder::calls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "create_simple Extracting");
+    EXPECT_EQ(calls[1], "file_text Please wait ...");
+    EXPECT_EQ(calls[2], "redraw");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "poll_cancel <C> Cancel extraction?  "),
+              calls.end());
+    EXPECT_EQ(calls.back(), "destroy");
+}
+
+}  // namespace
