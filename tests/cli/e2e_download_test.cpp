@@ -1,0 +1,216 @@
+// The download command end to end: a repository on 127.0.0.1 (nginx with
+// web seeds, a seeder behind a tracker), the program as a process.
+#include <filesystem>
+#include <set>
+
+#include "core/util.h"
+#include "e2e_fixture.h"
+
+namespace {
+
+using namespace e2e;
+using testkit::FixtureRepo;
+
+std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
+
+// The files under a directory, relative to it.
+std::set<std::string> files_under(const std::string &dir) {
+    std::set<std::string> files;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file())
+            files.insert(e.path().string().substr(dir.size() + 1));
+    return files;
+}
+
+std::string readme(const char *const *lines, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(lines[i]) + "\n";
+    return text;
+}
+
+class DownloadTest : public E2eTest {
+protected:
+    // The console line of a finished file: prefix, colon, blank, sizes.
+    static std::string done_line(int n, int count, const std::string &name, int64_t size) {
+        char line[256];
+        snprintf(line, sizeof line, "[%d/%d] %s: %6.6s / %6.6s (100%%)\n", n, count, name.c_str(),
+                 size_text(size).c_str(), size_text(size).c_str());
+        return line;
+    }
+    int64_t payload(FixtureRepo &repo, const std::string &name) {
+        return static_cast<int64_t>(repo.file("payloads/" + name).size());
+    }
+    std::string summary_row(const std::string &label, const char *set, int64_t size) {
+        char line[256];
+        snprintf(line, sizeof line, "   %-40.40s %15.15s %10.10s\n", label.c_str(), set,
+                 size_text(size).c_str());
+        return line;
+    }
+};
+
+TEST_F(DownloadTest, TheHostsVersionWithItsDefaultTemplates) {
+    FixtureRepo repo;
+    const std::string arch = FixtureRepo::host_arch();
+    const std::string sfx = "calivane-4.7.0-" + arch + ".sfx";
+    const int64_t sfx_size = payload(repo, sfx), web = payload(repo, "web-server.tar"),
+                  modules = payload(repo, "web-modules.tar");
+
+    auto r = run({"download", "--repo", repo.url()});
+
+    ASSERT_EQ(r.status, 0) << r.err << log();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(masked(screen(r.out)),
+              "Downloading index files...\n"
+              "Components for download:\n" +
+                  summary_row("Calivane Orvelle 4.7/" + arch, "(Default set)",
+                              sfx_size + web + modules) +
+                  "     Web server\n"
+                  "\nThe total download size:   " + size_text(sfx_size + web + modules) + "\n"
+                  "The available free space:  FREE\n\n"
+                  "Downloading distribution(s)...\n" +
+                  done_line(1, 3, "Calivane Orvelle 4.7", sfx_size) +
+                  done_line(2, 3, "Web server", web) + done_line(3, 3, "Web modules", modules));
+    const std::string dir = download_dir() + "/Linux/" + arch;
+    EXPECT_EQ(files_under(dir),
+              (std::set<std::string>{sfx, "." + sfx + ".fastresume", "README",
+                                     "templates/web-server.tar", "templates/.web-server.tar.fastresume",
+                                     "templates/web-modules.tar",
+                                     "templates/.web-modules.tar.fastresume", "updates/patch-1.bin",
+                                     "updates/patch-2.bin"}));
+    EXPECT_TRUE(testkit::read_file(dir + "/" + sfx) == repo.file("payloads/" + sfx));
+    EXPECT_TRUE(testkit::read_file(dir + "/templates/web-server.tar") ==
+                repo.file("payloads/web-server.tar"));
+    EXPECT_EQ(testkit::read_file(dir + "/updates/patch-1.bin"), "first update\n");
+    EXPECT_EQ(testkit::read_file(dir + "/README"), readme(README_TEXT, README_TEXT_LINES));
+    EXPECT_EQ(std::filesystem::status(dir + "/" + sfx).permissions() &
+                  std::filesystem::perms::owner_exec,
+              std::filesystem::perms::owner_exec);
+}
+
+TEST_F(DownloadTest, AnotherPlatformWithEveryTemplate) {
+    FixtureRepo repo;
+    const int64_t exe = payload(repo, "calivane4.6_x86_64.exe"),
+                  tools = payload(repo, "windows-tools.zip");
+
+    auto r = run({"download", "--repo", repo.url(), "--platforms", "w2k3", "--templates", "full"});
+
+    ASSERT_EQ(r.status, 0) << r.err << log();
+    EXPECT_EQ(masked(screen(r.out)),
+              "Downloading index files...\n"
+              "Components for download:\n" +
+                  summary_row("Calivane Orvelle 4.6 for Windows/x86_64", "(Full set)",
+                              exe + tools) +
+                  "     Windows tools\n"
+                  "\nThe total download size:   " + size_text(exe + tools) + "\n"
+                  "The available free space:  FREE\n\n"
+                  "Downloading distribution(s)...\n" +
+                  done_line(1, 2, "Calivane Orvelle 4.6 for Windows", exe) +
+                  done_line(2, 2, "Windows tools", tools));
+    // The templates of a Windows version lie beside its archive.
+    const std::string dir = download_dir() + "/w2k3/x86_64";
+    EXPECT_EQ(files_under(dir),
+              (std::set<std::string>{"calivane4.6_x86_64.exe", ".calivane4.6_x86_64.exe.fastresume",
+                                     "windows-tools.zip", ".windows-tools.zip.fastresume",
+                                     "README"}));
+    EXPECT_EQ(testkit::read_file(dir + "/README"),
+              readme(README_FOREIGN_TEXT, README_FOREIGN_TEXT_LINES));
+}
+
+TEST_F(DownloadTest, EveryTemplateFromEachSource) {
+    // "Mail server" comes from the seeder; "Database" has a torrent file
+    // named otherwise than its payload.
+    FixtureRepo repo;
+    const std::string arch = FixtureRepo::host_arch();
+    auto r = run({"download", "--repo", repo.url(), "-t", "mail;data", "-X", arch, "-S", "Linux"});
+
+    ASSERT_EQ(r.status, 0) << r.err << log();
+    EXPECT_EQ(r.err, "matched 'Mail server' 'mail'\nmatched 'Database' 'data'\n");
+    EXPECT_NE(r.out.find("(Custom set)"), std::string::npos) << r.out;
+    const std::string dir = download_dir() + "/Linux/" + arch + "/templates";
+    EXPECT_TRUE(testkit::read_file(dir + "/mail-server.tar") == repo.file("payloads/mail-server.tar"));
+    EXPECT_TRUE(testkit::read_file(dir + "/database.tar") == repo.file("payloads/database.tar"));
+    EXPECT_NE(log().find("[WARN] [general] torrent " + (home_ / "calivane/meta/database-latest.torrent") +
+                         " names its payload database.tar, not database-latest\n"),
+              std::string::npos);
+    EXPECT_FALSE(testkit::exists(dir + "/web-server.tar"));
+}
+
+TEST_F(DownloadTest, NothingToTakeOrNoRoomForIt) {
+    FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
+        o.seeder = false;
+        o.claimed_archive_size = int64_t(1) << 60;
+    }));
+    auto r = run({"download", "--repo", repo.url(), "--archs", "sparc"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Downloading index files...\n");
+    EXPECT_EQ(r.err, "No distributions available to download\n");
+
+    r = run({"download", "--repo", repo.url(), "-t", "none"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "\nError! There is not enough free disk space forCalivane download.\n");
+    EXPECT_EQ(masked(r.out).substr(r.out.find("\nThe total")),
+              "\nThe total download size:   " + size_text(int64_t(1) << 60) + "\n"
+              "The available free space:  FREE\n\n");
+
+    r = run({"download", "--repo", repo.url(), "-t", "none", "--ignore-diskspace-errors"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "\nWarning! There is not enough free disk space forCalivane download.\n");
+    EXPECT_TRUE(testkit::exists(download_dir() + "/Linux/" + FixtureRepo::host_arch() + "/README"));
+}
+
+TEST_F(DownloadTest, AFailedTorrentEndsTheRunAndKeepsItsReason) {
+    FixtureRepo repo(no_seeder());
+    const std::string arch = FixtureRepo::host_arch();
+    struct failure_case {
+        const char *removed;
+        std::string reason;
+    };
+    const failure_case cases[] = {
+        {"payloads/web-server.tar", "[http transport] general error (404 Not Found) for url " +
+                                        repo.url() + "/payloads/web-server.tar"},
+        {"torrents/web-server.tar.torrent", "[transport] 404 not found"},
+    };
+    for (const auto &c : cases) {
+        repo.remove(c.removed);
+        auto r = run({"download", "--repo", repo.url()});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.err, "\nDownload failed - " + c.reason + "\n") << log();
+        const std::string dir = download_dir() + "/Linux/" + arch;
+        EXPECT_TRUE(testkit::exists(dir + "/calivane-4.7.0-" + arch + ".sfx"));
+        // The updates are fetched after a failure too.
+        EXPECT_EQ(testkit::read_file(dir + "/updates/patch-2.bin"), "second update\n");
+        EXPECT_FALSE(testkit::exists(dir + "/README"));
+        testkit::remove_tree(dir);
+    }
+}
+
+TEST_F(DownloadTest, SigtermEndsTheDownload) {
+    FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
+        o.limit_rate = "8k";
+        o.seeder = false;
+    }));
+    LiveRun run(home_.path(), {"download", "--repo", repo.url()});
+    ASSERT_TRUE(run.wait_until([&] { return run.out().find("[2/3] Web server") != std::string::npos; }))
+        << run.out() << run.err() << log();
+    std::this_thread::sleep_for(500ms);
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait_for_exit(5s), 255);
+    EXPECT_EQ(run.err(), "\nDownload failed - [transport] download was terminated by user\n");
+    EXPECT_FALSE(testkit::exists(download_dir() + "/Linux/" + FixtureRepo::host_arch() + "/README"));
+}
+
+TEST_F(DownloadTest, ThroughTheProxyAndNoSecretShows) {
+    FixtureRepo repo(no_seeder());
+    testkit::SquidProxy proxy("kruser", "kr-secret-pw");
+    auto r = run({"download", "--repo", repo.url(), "--proxy", proxy.address(), "--proxy-login",
+                  "kruser", "--proxy-passw", "kr-secret-pw"});
+    ASSERT_EQ(r.status, 0) << r.err << log();
+    EXPECT_TRUE(testkit::exists(download_dir() + "/Linux/" + FixtureRepo::host_arch() +
+                                "/templates/web-modules.tar"));
+    for (const std::string &where : {r.out, r.err, log()})
+        EXPECT_EQ(where.find("kr-secret-pw"), std::string::npos);
+}
+
+}  // namespace
