@@ -44,12 +44,9 @@ inline std::string screen(const std::string &out) {
     return result;
 }
 
-// The free space of this host, and the disk table's rows, as placeholders.
+// The free space of this host as a placeholder.
 inline std::string masked(const std::string &text) {
-    std::string s = std::regex_replace(text, std::regex("(The available free space:  ).*"),
-                                       "$1FREE");
-    return std::regex_replace(s, std::regex("\n /[^\n]* +[0-9.]+[KMGTP]?B +[0-9.]+[KMGTP]?B(?=\n)"),
-                              "\n ROW");
+    return std::regex_replace(text, std::regex("(The available free space:  ).*"), "$1FREE");
 }
 
 // A repository's options, changed by the test.

@@ -16,7 +16,8 @@ std::string lines_of(const std::string &path) { return testkit::read_file(path);
 
 // The disk table's rows, which depend on this host's mounts, as one line.
 std::string rows_masked(const std::string &text) {
-    return std::regex_replace(masked(text), std::regex("(\n ROW)+"), "\n ROWS");
+    return std::regex_replace(text, std::regex("( Mount point {22}Required {7}Available\n)( [^\n]*\n)+"),
+                              "$1 ROWS\n");
 }
 
 class InstallTest : public E2eTest {
