@@ -51,20 +51,10 @@ public:
     extract_display &operator=(const extract_display &) = delete;
 
     tui_form_t *dialog() const { return dialog_; }
-    // The descriptors that may carry a cancel: the keyboard and the mouse
-    // connection, in the wizard only.
-    int input_fds(int fds[2]) const {
-        if (dialog_ == nullptr || ops_->poll_cancel == nullptr)
-            return 0;
-        int n = 0;
-        fds[n++] = 0;
-        int extra = ops_->extra_input_fd != nullptr ? ops_->extra_input_fd() : 0;
-        if (extra > 0)
-            fds[n++] = extra;
-        return n;
-    }
+    // The keyboard and the mouse connection, in the wizard only.
+    int input_fds(int fds[2]) const { return transfer_input_fds(dialog_, fds); }
     bool cancel_confirmed() const {
-        return ops_->poll_cancel(dialog_, EXTRACT_CANCEL_QUESTION) == 1;
+        return transfer_dialog_ops()->poll_cancel(dialog_, EXTRACT_CANCEL_QUESTION) == 1;
     }
 
 private:
@@ -123,7 +113,7 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
         if (n > 0 && reading && FD_ISSET(out_fd, &ready)) {
             had_output = true;
             reading = inst_read_progress(display.dialog(), out_fd) == 1;
-        } else if (n > 0 && display.dialog() != nullptr && display.cancel_confirmed()) {
+        } else if (n > 0 && input_count > 0 && display.cancel_confirmed()) {
             log_message(LOG_INFO, "[general] extraction process was terminated by user");
             return OP_CANCELLED;
         }

@@ -13,7 +13,8 @@
 //
 // Front ends: with no form (the unattended mode) progress goes to the console
 // line. With a form, the dialog calls go through install_dialog_ops_t, which
-// the wizard installs; without it a form gets no dialog.
+// the wizard installs; without it a form gets no dialog. The cancel question
+// is the transports' (transfer_dialog_ops_t, transport/progress.h).
 #pragma once
 
 #include <sys/types.h>
@@ -61,10 +62,6 @@ struct install_dialog_ops_t {
     void (*redraw)(tui_form_t *dialog);
     // Destroys the dialog and refreshes the form that it covered.
     void (*destroy)(tui_form_t *dialog, tui_form_t *form);
-    // 1 at the moment the user confirms the question (one key read).
-    int (*poll_cancel)(tui_form_t *dialog, const char *question);
-    // The mouse connection watched beside standard input, or 0.
-    int (*extra_input_fd)();
     // Shows a message over the form and waits for it to be closed.
     void (*error_dialog)(tui_form_t *form, const char *message);
 };

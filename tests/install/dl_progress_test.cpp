@@ -4,6 +4,7 @@
 #include <string>
 
 #include "install/install.h"
+#include "install_fixture.h"
 
 namespace {
 
@@ -50,6 +51,32 @@ TEST(DlProgress, ASingleFetchTakesTheFilesTotal) {
     dl_progress_reset();
     EXPECT_EQ(total_line(4096.7, 1024, 0, 0), "File: 0/0     1KB /    4KB ( 25%)            ");
     EXPECT_EQ(g_download_progress.total_bytes, 4096);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DlProgress, TheDialogGetsBarsTitleAndLines) {
+    install_test::DialogRecorder recorder;
+    g_download_dialog = install_test::DialogRecorder::form();
+    dl_progress_reset();
+    g_download_progress = {.done_bytes = 1024, .total_bytes = 4096, .file_index = 2,
+                           .file_count = 2};
+    // BitTorrent's titles: time to completion only while downloading.
+    dl_dialog_progress_cb("<C> Checking file ", 1.0, 0.5, 0);
+    dl_dialog_progress_cb(nullptr, 2048, 1024, 512);
+    g_download_dialog = nullptr;
+    dl_dialog_progress_cb(nullptr, 2048, 2048, 512);
+    EXPECT_EQ(install_test::DialogRecorder::calls(),
+              (std::vector<std::string>{
+                  "file_bar 1,0", "title <C> Checking file ",
+                  "total_text File: 2/2     1KB /    4KB ( 25%)            ",
+                  "file_text    0KB /    0KB ( 50%)", "total_bar 4096,1024", "redraw",
+                  "file_bar 2048,1024",
+                  "total_text File: 2/2     2KB /    4KB ( 50%)            ETA:   4sec",
+                  "file_text    1KB /    2KB ( 50%)      0KB/s ETA:   2sec", "total_bar 4096,2048",
+                  "redraw"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fixtures/testkit.h"
 #include "index/catalogue.h"
 #include "install/install.h"
+#include "transport/progress.h"
 
 namespace install_test {
 
@@ -70,8 +71,12 @@ public:
         confirm_ = confirm_cancel;
         calls().clear();
         inst_set_dialog_ops(&OPS);
+        transfer_set_dialog_ops(&CANCEL_OPS);
     }
-    ~DialogRecorder() { inst_set_dialog_ops(nullptr); }
+    ~DialogRecorder() {
+        inst_set_dialog_ops(nullptr);
+        transfer_set_dialog_ops(nullptr);
+    }
     DialogRecorder(const DialogRecorder &) = delete;
     DialogRecorder &operator=(const DialogRecorder &) = delete;
 
@@ -119,15 +124,17 @@ private:
         .destroy = [](tui_form_t *d, tui_form_t *f) {
             calls().push_back(d == dialog() && f == form() ? "destroy" : "destroy (wrong forms)");
         },
+        .error_dialog = [](tui_form_t *, const char *m) {
+            calls().push_back(std::string("error ") + m);
+        },
+    };
+    static constexpr transfer_dialog_ops_t CANCEL_OPS = {
         .poll_cancel =
             [](tui_form_t *, const char *q) {
                 calls().push_back(std::string("poll_cancel ") + q);
                 return confirm_;
             },
         .extra_input_fd = []() { return 0; },
-        .error_dialog = [](tui_form_t *, const char *m) {
-            calls().push_back(std::string("error ") + m);
-        },
     };
 };
 
