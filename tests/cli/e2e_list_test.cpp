@@ -132,7 +132,7 @@ TEST(IndexLoad, ThroughTheProxyWithItsLogin) {
                              opts);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\n4.6.1    w2k3"), std::string::npos) << r.out;
-    EXPECT_EQ(repo.web().requests(),
+    EXPECT_EQ(testkit::requests_once(repo.web(), 1),
               std::vector<std::string>{"GET /cvkitrunner/data/index.xml 200 -"});
     const std::string log = testkit::read_file(home / "calivane/logs/cvkitrunner.log");
     for (const std::string &where : {r.out, r.err, log}) {

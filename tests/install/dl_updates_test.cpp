@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "fixtures/log_capture.h"
+#include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
 #include "fixtures/testkit.h"
 #include "index/catalogue.h"
@@ -76,7 +77,7 @@ TEST_F(Fetches, AFailedUpdateFileDoesNotStopTheOthers) {
 
     EXPECT_EQ(testkit::read_file(tmp_ / "dl/Linux/x86_64/updates/second.bin"), "second\n");
     EXPECT_TRUE(testkit::exists(tmp_ / "meta/list.xml"));
-    EXPECT_EQ(web_.requests(), (std::vector<std::string>{"GET /list.xml 200 -",
+    EXPECT_EQ(testkit::requests_once(web_, 3), (std::vector<std::string>{"GET /list.xml 200 -",
                                                          "GET /files/missing.bin 404 -",
                                                          "GET /files/second.bin 200 -"}));
 }
@@ -90,7 +91,7 @@ TEST_F(Fetches, AnUpdateListThatIsNoListFetchesNothing) {
     version_.updates = web_.url("/gone.xml");
     EXPECT_EQ(dl_fetch_updates(&version_, ctx_.get()), OP_ERROR);
     EXPECT_EQ(log_last_message(), std::string("[transport] 404 not found"));
-    EXPECT_EQ(web_.requests().size(), 3u);
+    EXPECT_EQ(testkit::requests_once(web_, 3).size(), 3u);
 }
 
 TEST_F(Fetches, HardwareListGluedToTheRepository) {
@@ -121,7 +122,7 @@ TEST_F(Fetches, TheIndexUnderItsFixedPath) {
     // A repository setting with a trailing "/" is taken as it is.
     ctx_set_field(ctx_->repository, web_.url("/").c_str());
     dl_fetch_index(nullptr, path, ctx_.get());
-    EXPECT_EQ(web_.requests().back(), "GET //cvkitrunner/data/index.xml 200 -");
+    EXPECT_EQ(testkit::requests_once(web_, 2).back(), "GET //cvkitrunner/data/index.xml 200 -");
 }
 
 }  // namespace
