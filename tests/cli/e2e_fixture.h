@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fixtures/repo/fixture_repo.h"
+#include "fixtures/poll.h"
 #include "fixtures/testkit.h"
 
 namespace e2e {
@@ -115,13 +116,7 @@ public:
     std::string err() const { return testkit::read_file(err_); }
     void signal(int sig) { kill(pid_, sig); }
     bool wait_until(const std::function<bool()> &ready, std::chrono::milliseconds limit = 30s) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (ready())
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return testkit::poll_until(ready, limit);
     }
     // The exit status once it ended within the limit, else -1.
     int wait_for_exit(std::chrono::milliseconds limit) {

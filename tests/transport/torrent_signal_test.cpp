@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fixtures/servers.h"
+#include "fixtures/poll.h"
 #include "fixtures/testkit.h"
 
 namespace {
@@ -61,16 +62,7 @@ private:
     pid_t pid_ = -1;
 };
 
-template <class Ready>
-bool poll_until(Ready ready, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
+using testkit::poll_until;
 
 TEST(TorrentSignal, SigtermEndsTheDownloadAndALaterRunCompletesIt) {
     testkit::TempDir tmp;
