@@ -152,11 +152,18 @@ void report_bad_option(const char *program, int code, const char *element) {
         return;
     }
     std::string name(elem.substr(2, elem.find('=') - 2));
-    int matches = 0;
+    std::string matches;
+    int count = 0;
     for (const struct option *o = CLI_LONG_OPTIONS; o->name != nullptr; ++o)
-        matches += std::string_view(o->name).substr(0, name.size()) == name;
-    fprintf(stderr, matches > 1 ? "%s: option '--%s' is ambiguous\n" : "%s: unrecognized option '--%s'\n",
-            program, name.c_str());
+        if (std::string_view(o->name).substr(0, name.size()) == name) {
+            matches += std::string(" '--") + o->name + "'";
+            ++count;
+        }
+    if (count > 1)
+        fprintf(stderr, "%s: option '--%s' is ambiguous; possibilities:%s\n", program, name.c_str(),
+                matches.c_str());
+    else
+        fprintf(stderr, "%s: unrecognized option '--%s'\n", program, name.c_str());
 }
 
 }  // namespace

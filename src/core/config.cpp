@@ -79,24 +79,25 @@ char *config_parse_line(char *line, char *key) {
 
 int config_load(context_t *ctx) {
     file_ptr in(fopen(ctx->conf_path, "re"));
+    struct stat st {};
+    if (in && fstat(fileno(in.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        in.reset();
+        errno = EISDIR;
+    }
     if (!in) {
         log_message(LOG_WARN, "[config] error opening file %s (%s)", ctx->conf_path, strerror(errno));
         log_message(LOG_WARN, "[config] using default settings");
         return 1;
     }
-    char line[CONFIG_LINE_SIZE];
+    char *line = nullptr;  // getline's buffer, grown as needed
+    size_t size = 0;
     char key[CONFIG_LINE_SIZE];
-    bool in_long_line = false;
-    while (fgets(line, sizeof line, in.get()) != nullptr) {
-        size_t len = strlen(line);
-        bool complete = (len > 0 && line[len - 1] == '\n') || feof(in.get());
-        if (in_long_line || !complete) {
-            // A line longer than the buffer is dropped whole: its pieces
-            // must not be read as lines of their own.
-            if (!in_long_line)
-                log_message(LOG_WARN, "[config] ignoring a line longer than %d characters in %s",
-                            CONFIG_LINE_SIZE - 2, ctx->conf_path);
-            in_long_line = !complete;
+    for (ssize_t len; (len = getline(&line, &size, in.get())) >= 0;) {
+        // A line longer than the buffer is dropped whole, never read in
+        // pieces that would pass for lines of their own.
+        if (len - (line[len - 1] == '\n') > CONFIG_LINE_SIZE - 2) {
+            log_message(LOG_WARN, "[config] ignoring a line longer than %d characters in %s",
+                        CONFIG_LINE_SIZE - 2, ctx->conf_path);
             continue;
         }
         const char *value = config_parse_line(line, key);
@@ -111,6 +112,7 @@ int config_load(context_t *ctx) {
                 ctx_copy_field(field_of(ctx, k), CTX_PATH_SIZE, value);
         }
     }
+    free(line);
     in.reset();
     config_build_proxy_credential(ctx);
     return 0;

@@ -49,22 +49,22 @@ const char *ctx_home_dir() {
     return "";
 }
 
-int ctx_make_paths(context_t *ctx) {
+void ctx_make_paths(context_t *ctx) {
     const std::string home = ctx_home_dir();
     char *paths[] = {ctx->conf_path, ctx->log_path, ctx->download_dir,
                      ctx->logs_dir,  ctx->temp_dir, ctx->meta_dir};
     for (char *path : paths) {
         std::string full = home + path;
         if (full.size() > CTX_PATH_SIZE - 1) {
+            // Cut paths would put the files somewhere else: start-up ends.
             log_message(LOG_FATAL, "[general] home directory %s is too long", home.c_str());
-            return -1;
+            exit(1);
         }
         ctx_copy_field(path, CTX_PATH_SIZE, full.c_str());
     }
     util_mkdir_p((home + "/calivane").c_str());
     for (const char *dir : {ctx->logs_dir, ctx->download_dir, ctx->temp_dir, ctx->meta_dir})
         util_mkdir_p(dir);
-    return 0;
 }
 
 void ctx_open_log(context_t *ctx) {
@@ -94,10 +94,7 @@ context_t *ctx_create() {
         delete ctx;
         return nullptr;
     }
-    if (ctx_make_paths(ctx) != 0) {
-        ctx_free(ctx);
-        return nullptr;
-    }
+    ctx_make_paths(ctx);
     ctx_open_log(ctx);
     config_load(ctx);
     if (getuid() != 0) {

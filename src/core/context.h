@@ -99,8 +99,9 @@ extern const context_t CONTEXT_DEFAULTS;
 context_t *ctx_create();
 int ctx_init(context_t *ctx);
 const char *ctx_home_dir();
-// -1 when home plus a default path does not fit its field.
-int ctx_make_paths(context_t *ctx);
+// Ends the program with status 1 when home plus a default path does not fit
+// its field.
+void ctx_make_paths(context_t *ctx);
 void ctx_open_log(context_t *ctx);
 void ctx_close_log(context_t *ctx);
 void ctx_destroy(context_t *ctx);

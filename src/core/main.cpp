@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cli/cli.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
     }
     // The wizard's screens are not part of this build yet.
     log_message(LOG_FATAL, "[general] the interactive wizard is not available in this build");
+    fprintf(stderr, "%s\n", log_last_message());
     ctx_destroy(ctx);
     exit(1);
 }

@@ -22,6 +22,8 @@ std::string util_format_duration(long double seconds, int width, const char *suf
 // -1 with errno set to the reason when a directory can't be made.
 int util_mkdir_p(const char *path);
 int util_get_arch(char *buf /* CTX_HOST_SIZE bytes */);
+// The command util_get_arch runs ("/bin/uname"); tests point it elsewhere.
+extern const char *g_uname_path;
 int util_get_os_name(char *buf);
 int util_read_release_file(const char *path, os_distribution_t *rec);
 int util_clean_dir(const char *dir);

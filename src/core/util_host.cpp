@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char *UNAME_PATH = "/bin/uname";
-
 // The kernel's machine name, with every i?86 reported as i386.
 std::string kernel_machine() {
     struct utsname u {};
@@ -41,14 +39,16 @@ std::string last_line(std::string out) {
 
 }  // namespace
 
+const char *g_uname_path = "/bin/uname";
+
 int util_get_arch(char *buf) {
     std::string arch;
     struct stat st {};
-    if (stat(UNAME_PATH, &st) != 0) {
-        log_message(LOG_WARN, "[general] error getting information about file %s (%s)", UNAME_PATH,
+    if (stat(g_uname_path, &st) != 0) {
+        log_message(LOG_WARN, "[general] error getting information about file %s (%s)", g_uname_path,
                     strerror(errno));
     } else {
-        const char *const argv[] = {UNAME_PATH, "-i", nullptr};
+        const char *const argv[] = {g_uname_path, "-i", nullptr};
         std::string out;
         int status = -1;
         if (proc_capture(argv, &out, &status) == 0 && status == 0)
@@ -75,7 +75,9 @@ int util_read_release_file(const char *path, os_distribution_t *rec) {
     if (fd < 0)
         return 0;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Release files are readable by everyone; one that is not (a password
+    // file named by a crafted index) must not be shown.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IROTH) == 0) {
         close(fd);
         return 0;
     }

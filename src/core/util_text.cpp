@@ -63,18 +63,18 @@ void util_free_lines(char **lines) {
 }
 
 std::string util_mask_url_password(std::string_view url) {
+    // The user part ends at the last "@": a password may hold "/", "?" or
+    // "#" unencoded, and masking too much of a path is harmless.
     size_t start = url.find("://");
     start = start == std::string_view::npos ? 0 : start + 3;
-    size_t end = url.find_first_of("/?#", start);
-    std::string_view authority = url.substr(start, end == std::string_view::npos ? end : end - start);
-    size_t at = authority.rfind('@');
-    if (at == std::string_view::npos)
+    size_t at = url.rfind('@');
+    if (at == std::string_view::npos || at < start)
         return std::string(url);
-    size_t colon = authority.find(':');
+    size_t colon = url.find(':', start);
     if (colon == std::string_view::npos || colon > at)
         return std::string(url);
-    std::string masked(url.substr(0, start + colon + 1));
+    std::string masked(url.substr(0, colon + 1));
     masked += "***";
-    masked += url.substr(start + at);
+    masked += url.substr(at);
     return masked;
 }

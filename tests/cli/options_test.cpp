@@ -169,7 +169,9 @@ TEST_F(ParseOptions, MistypedOptionNeverEchoesItsValue) {
     EXPECT_EQ(parse(args), -1);
     EXPECT_EQ(err_.find("hunter"), std::string::npos) << err_;
     EXPECT_NE(err_.find("unrecognized option '--proxy-passwd'"), std::string::npos);
-    EXPECT_NE(err_.find("option '--pro' is ambiguous"), std::string::npos);
+    EXPECT_NE(err_.find("cvkitrunner: option '--pro' is ambiguous; possibilities: '--proxy' "
+                        "'--proxy-login' '--proxy-passw'\n"),
+              std::string::npos);
 }
 
 TEST_F(ParseOptions, UnknownCommandAndHelpFirst) {

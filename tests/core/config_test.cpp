@@ -126,6 +126,21 @@ TEST_F(ConfigFile, OverlongLineIsDiscardedWhole) {
     EXPECT_STREQ(ctx_->proxy_login, "kept");
 }
 
+TEST_F(ConfigFile, ANulByteCutsItsLineOnly) {
+    const char text[] = "PROXY_LOGIN\tbob\0evil\nPROXY=p:1\n";
+    load(std::string(text, sizeof text - 1));
+    EXPECT_STREQ(ctx_->proxy_login, "bob");
+    EXPECT_STREQ(ctx_->proxy, "p:1");
+}
+
+TEST_F(ConfigFile, ADirectoryIsAnUnreadableFile) {
+    ASSERT_EQ(mkdir((tmp_ / "conf").c_str(), 0755), 0);
+    EXPECT_EQ(config_load(ctx_.get()), 1);
+    EXPECT_NE(log_.text().find("[config] error opening file " + (tmp_ / "conf") + " (Is a directory)"),
+              std::string::npos);
+    EXPECT_STREQ(log_last_message(), "[config] using default settings");
+}
+
 TEST_F(ConfigFile, SavedFileReadsBackAndIsPrivate) {
     ctx_set_field(ctx_->repository, "http://repo.local/base");
     ctx_set_field(ctx_->proxy, "proxy.local:3128");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -44,6 +46,26 @@ TEST(Context, CreateMakesPathsDirectoriesAndLog) {
               std::string::npos);
     if (saved)
         setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(Context, AnyUserButRootOnlyDownloads) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to start as another user";
+    testkit::TempDir home;
+    chmod(home.path().c_str(), 0777);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("HOME", home.path().c_str(), 1);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        context_t *ctx = ctx_create();
+        bool ok = ctx != nullptr && ctx->can_install == 0 && ctx->download_only == 1;
+        ctx_destroy(ctx);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Context, ConsoleModeFlagsAndSignals) {

@@ -56,7 +56,7 @@ TEST(Log, ArgumentsReachBothTheLineAndTheLastMessage) {
 
 TEST(Log, LongMessageIsWrittenWholeAndKeptCut) {
     LogCapture cap;
-    std::string big(2000, 'm');
+    std::string big(10000, 'm');
     log_message(LOG_INFO, "%s", big.c_str());
     EXPECT_NE(cap.text().find(big + "\n"), std::string::npos);
     EXPECT_EQ(std::string(log_last_message()), big.substr(0, 1403));

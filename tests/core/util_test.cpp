@@ -118,17 +118,45 @@ TEST(UtilReadme, FullDiskIsAnErrorNotSuccess) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(UtilHost, ArchitectureFallsBackToTheKernelsMachine) {
-    char buf[CTX_HOST_SIZE];
-    memset(buf, 'x', sizeof buf);
-    ASSERT_EQ(util_get_arch(buf), 0);
+std::string kernel_machine() {
     struct utsname u {};
     uname(&u);
-    std::string expected = u.machine;
-    if (expected.size() == 4 && expected[0] == 'i' && expected.substr(2) == "86")
-        expected = "i386";
-    // uname -i says "unknown" on this kind of host.
-    EXPECT_EQ(std::string(buf), expected);
+    std::string m = u.machine;
+    return m.size() == 4 && m[0] == 'i' && m.substr(2) == "86" ? "i386" : m;
+}
+
+TEST(UtilHost, ArchitectureFromUnameOrTheKernel) {
+    TempDir tmp;
+    struct arch_case {
+        const char *script;  // body of the fake uname; none: no command at all
+        std::string expected;
+    };
+    const arch_case cases[] = {
+        {"printf 'ia64\\n'", "ia64"},
+        {"printf 'ia64'", "ia64"},  // only a final line feed is removed
+        {"printf 'x\\nparisc\\n'", "parisc"},
+        {"printf 'unknown\\n'", kernel_machine()},
+        {"printf 'ia64\\n'; exit 3", kernel_machine()},
+        {nullptr, kernel_machine()},
+    };
+    const char *saved = g_uname_path;
+    std::string path = tmp / "uname";
+    for (const auto &c : cases) {
+        unlink(path.c_str());
+        if (c.script != nullptr)
+            testkit::write_file(path, std::string("#!/bin/sh\n[ \"$1\" = -i ] || exit 9\n") + c.script + "\n", 0755);
+        g_uname_path = path.c_str();
+        char buf[CTX_HOST_SIZE];
+        ASSERT_EQ(util_get_arch(buf), 0) << (c.script ? c.script : "missing");
+        EXPECT_EQ(std::string(buf), c.expected) << (c.script ? c.script : "missing");
+    }
+    EXPECT_NE(std::string(log_last_message()).find("[general] error getting information about file " + path),
+              std::string::npos);
+    g_uname_path = saved;
+
+    char buf[CTX_HOST_SIZE];
+    ASSERT_EQ(util_get_arch(buf), 0);
+    EXPECT_NE(std::string(buf), "");
     char os[16];
     util_get_os_name(os);
     EXPECT_STREQ(os, "Linux");
@@ -138,6 +166,7 @@ TEST(UtilHost, ReleaseFileFirstLineWithoutTrailingSpace) {
     TempDir tmp;
     testkit::write_file(tmp / "rel", "Debian GNU/Linux 12  \r\nsecond\n");
     testkit::write_file(tmp / "empty", "");
+    testkit::write_file(tmp / "private", "root:secret-hash:20228:0:99999:7:::\n", 0640);
     ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0644), 0);
 
     os_distribution_t rec;
@@ -147,7 +176,7 @@ TEST(UtilHost, ReleaseFileFirstLineWithoutTrailingSpace) {
 
     os_distribution_t untouched;
     untouched.release_string = "before";
-    for (const char *name : {"empty", "missing", "fifo"})
+    for (const char *name : {"empty", "missing", "fifo", "private"})
         EXPECT_EQ(util_read_release_file((tmp / name).c_str(), &untouched), 0) << name;
     EXPECT_EQ(untouched.release_string, "before");
 }
@@ -209,7 +238,11 @@ TEST(UtilText, MaskUrlPassword) {
         {"http://user:secret@host:8080/path", "http://user:***@host:8080/path"},
         {"user:pw@proxy.local:3128", "user:***@proxy.local:3128"},
         {"http://user@host/", "http://user@host/"},
-        {"http://host/a:b@c", "http://host/a:b@c"},
+        {"http://host/a:b@c", "http://host/a:***@c"},
+        {"bob:pa/ss@proxy:3128", "bob:***@proxy:3128"},
+        {"http://u:p#w@host/", "http://u:***@host/"},
+        {"http://u:se/cret@127.0.0.1:1/index.xml", "http://u:***@127.0.0.1:1/index.xml"},
+        {"http://host:8080/x@y", "http://host:***@y"},
         {"https://u:p:q@h", "https://u:***@h"},
         {"proxy.local:3128", "proxy.local:3128"},
         {"", ""},
