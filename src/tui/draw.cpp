@@ -1,7 +1,9 @@
 // Boxes, segments, shadows and the writers of characters and cells.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "tui/draw.h"
@@ -9,28 +11,117 @@
 
 namespace {
 
-// A zero cell would show as "^@"; it is written as a blank in its attributes.
-chtype printable(chtype cell) { return (cell & A_CHARTEXT) == 0 ? (cell | ' ') : cell; }
+// What one character of a run puts on the screen: a line-drawing cell as it
+// is, or a wide character with its attributes, colour pair and width.
+struct glyph_t {
+    chtype line = 0;  // set for a line-drawing cell
+    cchar_t wide{};
+    int width = 1;
+};
 
-// Writes n cells from cell(i) along a row, in sequence after one move, or
-// down a column one position at a time. Positions before the window's start
-// are skipped; along a row nothing goes past the window's edge.
+glyph_t wide_glyph(wchar_t c, chtype attrs) {
+    glyph_t glyph;
+    wchar_t text[2] = {c, 0};
+    setcchar(&glyph.wide, text, attrs & A_ATTRIBUTES & ~A_COLOR,
+             static_cast<short>(PAIR_NUMBER(attrs)), nullptr);
+    return glyph;
+}
+
+// Decodes the character that starts at cell i (its bytes are the low 8 bits
+// of cells i, i + 1, ...; the first cell gives the attributes) and returns
+// the number of cells it took. A zero cell is a blank in its attributes; a
+// control character, or a byte that starts no valid character, shows as "?"
+// so that nothing moves the cursor or takes more columns than it says.
 template <class CellAt>
-void write_run(WINDOW *window, int x, int y, int direction, int n, CellAt cell) {
-    if (window == nullptr || n <= 0)
-        return;
-    if (direction == TUI_POS_HORIZONTAL) {
-        n = std::min(n, getmaxx(window) - x);
-        int first = std::max(0, -x);
-        if (first >= n || y < 0 || y >= getmaxy(window) || wmove(window, y, x + first) == ERR)
-            return;
-        for (int i = first; i < n; ++i)
-            waddch(window, cell(i));
-        return;
+int decode(CellAt cell, int i, int n, glyph_t *glyph) {
+    chtype first = cell(i);
+    chtype attrs = first & ~A_CHARTEXT;
+    unsigned byte = first & A_CHARTEXT;
+    if (byte == 0) {
+        *glyph = wide_glyph(L' ', attrs & ~A_ALTCHARSET);
+        return 1;
     }
-    for (int i = std::max(0, -y); i < n; ++i)
-        if (wmove(window, y + i, x) != ERR)
-            waddch(window, cell(i));
+    if (first & A_ALTCHARSET) {
+        *glyph = glyph_t{.line = first};
+        return 1;
+    }
+    if (byte < 0x80) {
+        bool control = byte < 0x20 || byte == 0x7f;
+        *glyph = wide_glyph(control ? L'?' : static_cast<wchar_t>(byte), attrs);
+        return 1;
+    }
+    char bytes[MB_LEN_MAX];
+    int count = 0;
+    int most = std::min<int>(static_cast<int>(MB_CUR_MAX), MB_LEN_MAX);
+    for (int k = i; k < n && count < most; ++k) {
+        chtype next = cell(k);
+        if ((next & A_ALTCHARSET) || (next & A_CHARTEXT) == 0)
+            break;
+        bytes[count++] = static_cast<char>(next & A_CHARTEXT);
+    }
+    wchar_t c = 0;
+    std::mbstate_t state{};
+    size_t used = std::mbrtowc(&c, bytes, static_cast<size_t>(count), &state);
+    int width = used <= static_cast<size_t>(count) ? wcwidth(c) : -1;
+    if (width < 0 || used == 0) {
+        *glyph = wide_glyph(L'?', attrs);
+        return 1;
+    }
+    *glyph = wide_glyph(c, attrs);
+    glyph->width = width;
+    return static_cast<int>(used);
+}
+
+void put_glyph(WINDOW *window, const glyph_t &glyph) {
+    if (glyph.line != 0)
+        waddch(window, glyph.line);
+    else
+        wadd_wch(window, &glyph.wide);
+}
+
+// Writes n cells from cell(i), character by character, along a row (in
+// sequence after one move, counting columns) or down a column (one position
+// per character), within span positions of the start and inside the window.
+// Positions before the window's start are skipped; nothing goes past its
+// edge. A zero-width character joins the one written before it, and is
+// dropped when there is none.
+template <class CellAt>
+void write_run(WINDOW *window, int x, int y, int direction, int n, long long span,
+               CellAt cell) {
+    if (window == nullptr || n <= 0 || span <= 0)
+        return;
+    bool along_row = direction == TUI_POS_HORIZONTAL;
+    long long origin = along_row ? x : y;
+    long long edge = std::min<long long>(along_row ? getmaxx(window) : getmaxy(window),
+                                         origin + span);
+    if (along_row ? (y < 0 || y >= getmaxy(window)) : (x < 0 || x >= getmaxx(window)))
+        return;
+    long long position = origin;
+    bool written = false;
+    glyph_t glyph;
+    for (int i = 0; i < n && position < edge;) {
+        i += decode(cell, i, n, &glyph);
+        if (glyph.width == 0) {
+            if (written && along_row)
+                put_glyph(window, glyph);
+            continue;
+        }
+        long long at = position;
+        position += along_row ? glyph.width : 1;
+        if (at < 0)
+            continue;
+        if (along_row) {
+            if (position > edge)
+                break;
+            if (!written && wmove(window, y, static_cast<int>(at)) == ERR)
+                return;
+        } else {
+            if (x + glyph.width > getmaxx(window) || wmove(window, static_cast<int>(at), x) == ERR)
+                continue;
+        }
+        put_glyph(window, glyph);
+        written = true;
+    }
 }
 
 }  // namespace
@@ -111,10 +202,13 @@ void tui_draw_segment(WINDOW *window, int x1, int y1, int x2, int y2, chtype c) 
 void tui_refresh_shadow(WINDOW *window) { tui_window_refresh(window); }
 
 void tui_put_blanks(WINDOW *window, int x, int y, int direction, int start, int end) {
-    if (start >= end)
+    if (window == nullptr || start >= end)
         return;
-    std::string blanks(static_cast<size_t>(end - start), ' ');
-    tui_put_chars(window, x, y, blanks.c_str(), direction, 0, end - start);
+    // Never more blanks than the window has positions, whatever the range.
+    int size = direction == TUI_POS_HORIZONTAL ? getmaxx(window) : getmaxy(window);
+    int count = static_cast<int>(std::min<long long>(static_cast<long long>(end) - start, size));
+    std::string blanks(static_cast<size_t>(std::max(count, 0)), ' ');
+    tui_put_chars(window, x, y, blanks.c_str(), direction, 0, count);
 }
 
 void tui_put_chars(WINDOW *window, int x, int y, const char *text, int direction, int start,
@@ -124,15 +218,16 @@ void tui_put_chars(WINDOW *window, int x, int y, const char *text, int direction
 
 void tui_put_chars_attr(WINDOW *window, int x, int y, const char *text, chtype attr,
                         int direction, int start, int end) {
-    if (window == nullptr || text == nullptr || start < 0)
+    if (window == nullptr || text == nullptr || start < 0 || end <= start)
         return;
     // At most the last column (or row) index, whatever the start position;
     // never past the end of the text.
     int limit = direction == TUI_POS_HORIZONTAL ? getmaxx(window) - 1 : getmaxy(window) - 1;
-    int n = std::min(end - start, limit);
-    size_t available = strnlen(text, static_cast<size_t>(start) + std::max(n, 0));
-    n = std::min<long long>(n, static_cast<long long>(available) - start);
-    write_run(window, x, y, direction, n, [&](int i) {
+    size_t available = strnlen(text, static_cast<size_t>(end));
+    if (available <= static_cast<size_t>(start))
+        return;
+    int n = static_cast<int>(available - static_cast<size_t>(start));
+    write_run(window, x, y, direction, n, limit, [&](int i) {
         return static_cast<chtype>(static_cast<unsigned char>(text[start + i])) | attr;
     });
 }
@@ -144,10 +239,10 @@ void tui_put_cells(WINDOW *window, int x, int y, const chtype *cells, int direct
 
 void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtype attr,
                         int direction, int start, int end) {
-    if (window == nullptr || cells == nullptr || start < 0)
+    if (window == nullptr || cells == nullptr || start < 0 || end <= start)
         return;
-    int room = direction == TUI_POS_HORIZONTAL ? getmaxx(window) - x : getmaxy(window) - y;
-    int n = std::min(end - start, room);
-    write_run(window, x, y, direction, n,
-              [&](int i) { return printable(cells[start + i] | attr); });
+    long long room = direction == TUI_POS_HORIZONTAL ? getmaxx(window) - static_cast<long long>(x)
+                                                     : getmaxy(window) - static_cast<long long>(y);
+    write_run(window, x, y, direction, end - start, room,
+              [&](int i) { return cells[start + i] | attr; });
 }

@@ -32,8 +32,12 @@ void tui_draw_segment(WINDOW *window, int x1, int y1, int x2, int y2, chtype c);
 void tui_refresh_shadow(WINDOW *window);
 
 // Writers. direction TUI_POS_HORIZONTAL writes along a row, any other value
-// along a column. A row's characters go out in sequence after one cursor
-// move, so that the bytes of a multi-byte character join into one character.
+// along a column. The bytes of each run are decoded into characters in the
+// locale's encoding; a row's characters go out in sequence after one cursor
+// move, and its room is counted in columns (a character that would cross the
+// edge is left out). Control characters and bytes that start no valid
+// character show as "?", so outside text never leaves its row. Zero cells
+// are blanks in their attributes.
 void tui_put_blanks(WINDOW *window, int x, int y, int direction, int start, int end);
 void tui_put_chars(WINDOW *window, int x, int y, const char *text, int direction, int start,
                    int end);
@@ -47,6 +51,9 @@ void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtyp
 // Window utilities; a window of none is ignored.
 void tui_window_erase(WINDOW *window);
 void tui_window_delete(WINDOW *window);
+// Blanks the window and moves it by dx columns and dy rows (a subwindow
+// inside its parent too). A move that would put any part of it off the
+// screen, or a subwindow out of its parent, leaves it in place (blanked).
 void tui_window_shift(WINDOW *window, int dx, int dy);
 
 // The owner of a curses window: deleted (erased from the terminal first) when

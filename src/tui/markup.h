@@ -52,7 +52,10 @@ int tui_cells_compare_text(const char *text, const chtype *cells);
 
 // The reverse conversion: markup that converts back to the same characters,
 // attributes and colour pairs (line-drawing cells come back as their plain
-// characters).
+// characters). One limit: the language has no escape for a backslash
+// itself, so a backslash cell followed by a change of attributes does not
+// come back: the backslash escapes the tag's "<" and the tag shows as plain
+// text.
 char *tui_cells_to_markup(const chtype *cells);
 // Writes the tags that turn the attribute set from into to at position
 // (measures only when buffer is none); returns the position after them.

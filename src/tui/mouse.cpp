@@ -5,14 +5,16 @@
 
 namespace {
 
-// The widget's answer to a click inside its key window, or -1 when the
-// click lies outside it. x and y come in screen coordinates.
+// The widget's answer to a click inside its key window (0 from a widget
+// without an on_mouse slot), or -1 when the click lies outside it. x and y
+// come in screen coordinates.
 int ask(tui_widget_t *widget, int y, int x, mmask_t state) {
-    if (!tui_widget_exists(widget) || widget->key_window == nullptr ||
-        widget->ops->on_mouse == nullptr)
+    if (!tui_widget_exists(widget) || widget->key_window == nullptr)
         return -1;
     if (!wmouse_trafo(widget->key_window, &y, &x, FALSE))
         return -1;
+    if (widget->ops->on_mouse == nullptr)
+        return 0;
     return widget->ops->on_mouse(widget, x, y, state);
 }
 

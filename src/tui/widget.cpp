@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "tui/draw.h"
+#include "tui/form.h"
 #include "tui/input.h"
 #include "tui/widget.h"
 
@@ -41,7 +42,11 @@ int tui_registry_contains(const tui_registry_node_t *head, const void *item) {
 
 tui_widget_t::~tui_widget_t() {
     // Normally already done by tui_widget_destroy and the destroy slot; here
-    // so that a record deleted any other way leaves nothing behind.
+    // so that a record deleted any other way leaves nothing behind: no form
+    // keeps it in its array. A widget already unregistered (form_index -1)
+    // is not unregistered again.
+    if (form != nullptr && form_index >= 0 && ops != nullptr)
+        tui_form_unregister(ops->kind, this);
     tui_registry_remove(&g_tui_all_widgets, this);
     if (g_current_modal == this)
         g_current_modal = nullptr;

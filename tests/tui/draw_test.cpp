@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "fixtures/tui/pty_screen.h"
@@ -48,6 +49,103 @@ TEST_F(DrawTest, MultiByteTextShowsAsOneCharacter) {
     tui_put_chars(stdscr, 0, 3, "na\xc3\xafve text", TUI_POS_HORIZONTAL, 0, 11);
     wrefresh(stdscr);
     EXPECT_EQ(screen.row(3), "naïve text");
+}
+
+TEST_F(DrawTest, OutsideTextStaysInItsRow) {
+    // A boxed window of 12 columns with a row written inside its border: a
+    // carriage return, a line feed or bytes that are not UTF-8 must not move
+    // the writing elsewhere, nor take more columns than the row has.
+    WINDOW *win = newwin(4, 12, 1, 0);
+    const struct {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"ab\rXY", "ab?XY"},
+        {"abcdefg\xe9\xe9", "abcdefg??"},
+        {"a\nb", "a?b"},
+        {"\x1b[2Jx\x7f", "?[2Jx?"},
+    };
+    for (const auto &c : cases) {
+        int length = static_cast<int>(std::string(c.text).size());
+        std::string shown(c.shown);
+        std::string row = "│" + shown + std::string(10 - shown.size(), ' ') + "│";
+        chtype *cells = tui_markup_to_cells(c.text, nullptr, nullptr);
+        for (int writer = 0; writer < 2; ++writer) {
+            werase(win);
+            tui_draw_window_box(win, 0);
+            if (writer == 0)
+                tui_put_chars(win, 1, 1, c.text, TUI_POS_HORIZONTAL, 0, length);
+            else
+                tui_put_cells(win, 1, 1, cells, TUI_POS_HORIZONTAL, 0, length);
+            wrefresh(win);
+            SCOPED_TRACE(shown + (writer == 0 ? " (characters)" : " (cells)"));
+            EXPECT_EQ(screen.row(1), "┌──────────┐");
+            EXPECT_EQ(screen.row(2), row);
+            EXPECT_EQ(screen.row(3), "│          │");
+        }
+        tui_free_cells(cells);
+    }
+    delwin(win);
+}
+
+TEST_F(DrawTest, RoomIsCountedInColumns) {
+    // Three characters of two columns and three bytes each.
+    const char *wide = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";
+    WINDOW *win = newwin(2, 12, 4, 0);
+    mvwaddstr(win, 1, 0, "next row");
+    tui_put_chars(win, 6, 0, wide, TUI_POS_HORIZONTAL, 0, 9);  // fills the last six columns
+    wrefresh(win);
+    EXPECT_EQ(screen.cell(4, 6).ch, L'\u65e5');
+    EXPECT_EQ(screen.cell(4, 8).ch, L'\u672c');
+    EXPECT_EQ(screen.cell(4, 10).ch, L'\u8a9e');
+    EXPECT_EQ(screen.row(5), "next row");
+
+    // One column further the third would cross the edge: it is left out.
+    werase(win);
+    mvwaddstr(win, 1, 0, "next row");
+    chtype *cells = tui_markup_to_cells(wide, nullptr, nullptr);
+    tui_put_cells(win, 7, 0, cells, TUI_POS_HORIZONTAL, 0, 9);
+    wrefresh(win);
+    EXPECT_EQ(screen.cell(4, 7).ch, L'\u65e5');
+    EXPECT_EQ(screen.cell(4, 9).ch, L'\u672c');
+    EXPECT_EQ(screen.cell(4, 11).ch, L' ');
+    EXPECT_EQ(screen.row(5), "next row");
+    tui_free_cells(cells);
+
+    // A combining mark joins the character written before it; with none
+    // before it in the run it is dropped, not put on the cell left of the run.
+    werase(win);
+    mvwaddch(win, 0, 0, '|');
+    tui_put_chars(win, 1, 0, "\xcc\x81xe\xcc\x81y", TUI_POS_HORIZONTAL, 0, 7);
+    auto chars_at = [win](int x) {
+        cchar_t c{};
+        wchar_t chars[CCHARW_MAX + 1] = {};
+        attr_t attrs = 0;
+        short pair = 0;
+        mvwin_wch(win, 0, x, &c);
+        getcchar(&c, chars, &attrs, &pair, nullptr);
+        return std::wstring(chars);
+    };
+    EXPECT_EQ(chars_at(0), L"|");
+    EXPECT_EQ(chars_at(1), L"x");
+    EXPECT_EQ(chars_at(2), L"e\u0301");
+    EXPECT_EQ(chars_at(3), L"y");
+    delwin(win);
+}
+
+TEST_F(DrawTest, HugeBlankRangesAreCutToTheWindow) {
+    WINDOW *win = newwin(3, 10, 2, 5);
+    for (int row = 0; row < 3; ++row)
+        mvwaddstr(win, row, 0, "xxxxxxxxxx");
+    tui_put_blanks(win, 0, 0, TUI_POS_HORIZONTAL, 0, INT_MAX);
+    tui_put_blanks(win, 3, 0, TUI_POS_VERTICAL, INT_MIN, INT_MAX);
+    tui_put_blanks(nullptr, 0, 0, TUI_POS_HORIZONTAL, 0, INT_MAX);
+    wrefresh(win);
+    // At most the last column (row) index of blanks, as for any characters.
+    EXPECT_EQ(screen.row(2), "              x");
+    EXPECT_EQ(screen.row(3), "     xxx xxxxxx");
+    EXPECT_EQ(screen.row(4), "     xxxxxxxxxx");
+    delwin(win);
 }
 
 TEST_F(DrawTest, WritersStayInsideTheWindow) {

@@ -95,6 +95,25 @@ TEST_F(FormTest, UnregisteredWidgetKnowsItIsOut) {
     tui_widget_destroy(b);
 }
 
+TEST_F(FormTest, RecordDeletedDirectlyLeavesItsForm) {
+    sample_widget_t *a = add();
+    sample_widget_t *b = add();
+    sample_widget_t *c = add();
+    form->focus_index = 1;
+    delete b;  // not through tui_widget_destroy: the form must not keep it
+    EXPECT_EQ(form->widget_count, 2);
+    EXPECT_EQ(form->widgets[0], a);
+    EXPECT_EQ(form->widgets[1], c);
+    EXPECT_EQ(tui_form_get_focus(form), c);
+    expect_consistent();
+    // Through tui_widget_destroy the destroy slot unregisters, the record's
+    // own destruction then finds nothing left to do.
+    tui_widget_destroy(a);
+    EXPECT_EQ(form->widget_count, 1);
+    EXPECT_EQ(form->widgets[0], c);
+    expect_consistent();
+}
+
 TEST_F(FormTest, LastWidgetOutFreesTheArray) {
     sample_widget_t *only = add();
     form->focus_index = 5;

@@ -66,6 +66,20 @@ TEST_F(MouseTest, AWidgetThatDeclinesTheClick) {
     EXPECT_EQ(tui_form_get_focus(form), right);
 }
 
+TEST_F(MouseTest, AWidgetWithoutAMouseSlotStillDecides) {
+    // right keeps its place first in the walk; a focusable widget under it,
+    // later in the form, must not get the click.
+    tui_widget_ops_t no_mouse = testkit::SAMPLE_OPS;
+    no_mouse.on_mouse = nullptr;
+    right->ops = &no_mouse;
+    auto *below = sample_widget_create(form, 20, 2, 8, 1, nullptr, "below", 1, 1);
+    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(below->click_x, -1);
+    EXPECT_EQ(tui_form_get_focus(form), left);
+    EXPECT_EQ(left->unfocus_calls, 0);
+    right->ops = &testkit::SAMPLE_OPS;
+}
+
 TEST_F(MouseTest, ModalWidgetTakesEveryClick) {
     tui_form_t *dialog_form = tui_form_create(stdscr);
     auto *modal = sample_widget_create(dialog_form, 40, 10, 10, 1, nullptr, "modal", 1, 1);
