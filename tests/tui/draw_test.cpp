@@ -89,27 +89,35 @@ TEST_F(DrawTest, OutsideTextStaysInItsRow) {
 }
 
 TEST_F(DrawTest, RoomIsCountedInColumns) {
-    // Three characters of two columns and three bytes each.
+    // Three characters of two columns and three bytes each: from column 6
+    // they fill the last six columns; from column 7 the third would cross
+    // the edge and is left out.
     const char *wide = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";
-    WINDOW *win = newwin(2, 12, 4, 0);
-    mvwaddstr(win, 1, 0, "next row");
-    tui_put_chars(win, 6, 0, wide, TUI_POS_HORIZONTAL, 0, 9);  // fills the last six columns
-    wrefresh(win);
-    EXPECT_EQ(screen.cell(4, 6).ch, L'\u65e5');
-    EXPECT_EQ(screen.cell(4, 8).ch, L'\u672c');
-    EXPECT_EQ(screen.cell(4, 10).ch, L'\u8a9e');
-    EXPECT_EQ(screen.row(5), "next row");
-
-    // One column further the third would cross the edge: it is left out.
-    werase(win);
-    mvwaddstr(win, 1, 0, "next row");
     chtype *cells = tui_markup_to_cells(wide, nullptr, nullptr);
-    tui_put_cells(win, 7, 0, cells, TUI_POS_HORIZONTAL, 0, 9);
-    wrefresh(win);
-    EXPECT_EQ(screen.cell(4, 7).ch, L'\u65e5');
-    EXPECT_EQ(screen.cell(4, 9).ch, L'\u672c');
-    EXPECT_EQ(screen.cell(4, 11).ch, L' ');
-    EXPECT_EQ(screen.row(5), "next row");
+    WINDOW *win = newwin(2, 12, 4, 0);
+    const struct {
+        bool as_cells;
+        int x;
+        wchar_t shown[3];  // at x, x + 2, x + 4
+    } cases[] = {
+        {false, 6, {L'\u65e5', L'\u672c', L'\u8a9e'}},
+        {true, 6, {L'\u65e5', L'\u672c', L'\u8a9e'}},
+        {false, 7, {L'\u65e5', L'\u672c', L' '}},
+        {true, 7, {L'\u65e5', L'\u672c', L' '}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + (c.as_cells ? " (cells)" : " (characters)"));
+        werase(win);
+        mvwaddstr(win, 1, 0, "next row");
+        if (c.as_cells)
+            tui_put_cells(win, c.x, 0, cells, TUI_POS_HORIZONTAL, 0, 9);
+        else
+            tui_put_chars(win, c.x, 0, wide, TUI_POS_HORIZONTAL, 0, 9);
+        wrefresh(win);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(screen.cell(4, c.x + 2 * k).ch, c.shown[k]) << k;
+        EXPECT_EQ(screen.row(5), "next row");
+    }
     tui_free_cells(cells);
 
     // A combining mark joins the character written before it; with none
