@@ -39,8 +39,9 @@ int disk_requirements(const version_t *version, ptr_vector_t *lines, const conte
                       int *ok);
 void disk_format_table(ptr_vector_t *lines, const ptr_vector_t *rows, int *ok);
 
-// The real location of a path: symbolic links resolved in the path, or in
-// its nearest existing parent when the path does not exist yet.
+// The real location of an absolute path: symbolic links resolved in the
+// path, or in its nearest existing parent when the path does not exist yet.
+// A relative path comes back unchanged (no mount directory holds it).
 std::string disk_real_location(const char *path);
 // The index of the first row that holds the path (after resolving it), or -1.
 int disk_find_row(const ptr_vector_t *rows, const char *path);

@@ -95,6 +95,10 @@ int disk_row_cmp_desc(const void *a, const void *b) {
 void disk_row_free(void *row) { delete static_cast<mount_row_t *>(row); }
 
 std::string disk_real_location(const char *path) {
+    // Resolved, a relative path would name a place under whatever directory
+    // the program was started from.
+    if (path[0] != '/')
+        return path;
     std::string head = path;
     std::string tail;
     for (;;) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "checks/checks.h"
 #include "checks/disk.h"
+#include "core/owners.h"
 #include "core/util.h"
 #include "fixtures/checks/checks_fixture.h"
 #include "fixtures/checks/versions.h"
@@ -106,6 +108,28 @@ TEST_F(DiskRequirements, AShortFileSystemClearsTheFlag) {
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(lines.lines()[1].rfind("</9>" + (tmp / "b/deep"), 0), 0u) << lines.lines()[1];
     EXPECT_EQ(lines.lines()[2].rfind(tmp / "b", 0), 0u) << lines.lines()[2];
+}
+
+// A relative installation directory names no place on the host: it is not
+// charged to whatever the current directory happens to hold.
+TEST_F(DiskRequirements, ARelativeInstallationDirIsNotCharged) {
+    vec_append(version->disk_usage.install_dirs, new install_dir_t{.path = "b", .size = 64 * MB});
+    vec_append(version->disk_usage.install_dirs,
+               new install_dir_t{.path = "b/deep/opt", .size = 128 * MB});
+    const malloc_ptr<char> before(getcwd(nullptr, 0));
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    Messages lines;
+    int ok = 1;
+    const int result = disk_requirements(version, lines.get(), ctx.get(), &ok);
+    ASSERT_EQ(chdir(before.get()), 0);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(required(lines), (std::vector<std::pair<std::string, std::string>>{
+                                   {tmp / "b/deep", "3MB"},
+                                   {tmp / "b", "20MB"},
+                                   {tmp / "b", "0KB"},
+                                   {"/", "2MB"},
+                               }));
 }
 
 TEST_F(DiskRequirements, NoTableOrNoRealFileSystemsGivesNoLines) {
