@@ -6,7 +6,6 @@
 
 #include "index/index_reader.h"
 #include "index/xml_nodes.h"
-#include "index/xml_owners.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ int catch_no_memory(F &&walk) {
 
 // The element's text with entities replaced, otherwise as written.
 std::string element_text(xmlDoc *doc, const xmlNode *node) {
-    xml_text_ptr text(xmlNodeListGetString(doc, node->children, 1));
-    return text ? std::string(reinterpret_cast<const char *>(text.get())) : std::string();
+    return xml_text(doc, node->children);
 }
 
 // Only when the first child is a text node; a comment or CDATA first gives none.
@@ -49,10 +47,7 @@ std::string path_text(xmlDoc *doc, const xmlNode *node) {
 
 // A negative size would only shrink the sums of the space checks.
 int64_t size_attribute(const xmlNode *node) {
-    xml_text_ptr value(xmlGetProp(node, BAD_CAST "size"));
-    if (!value)
-        return 0;
-    long long size = strtoll(reinterpret_cast<const char *>(value.get()), nullptr, 10);
+    const long long size = strtoll(xml_attribute(node, "size").c_str(), nullptr, 10);
     return size > 0 ? size : 0;
 }
 
@@ -164,16 +159,18 @@ int index_parse_install_dirs(xmlNode *node, disk_usage_t *usage) {
 }
 
 int index_parse_disk_usage(xmlNode *node, disk_usage_t *usage) {
-    for (xmlNode *child = node->children; child != nullptr; child = child->next) {
-        if (xml_is_element(child, "archive"))
-            usage->archive_size = size_attribute(child);
-        else if (xml_is_element(child, "distribution"))
-            usage->distribution_size = size_attribute(child);
-        else if (xml_is_element(child, "installation") &&
-                 index_parse_install_dirs(child, usage) != 0)
-            return -1;
-    }
-    return 0;
+    return catch_no_memory([&] {
+        for (xmlNode *child = node->children; child != nullptr; child = child->next) {
+            if (xml_is_element(child, "archive"))
+                usage->archive_size = size_attribute(child);
+            else if (xml_is_element(child, "distribution"))
+                usage->distribution_size = size_attribute(child);
+            else if (xml_is_element(child, "installation") &&
+                     index_parse_install_dirs(child, usage) != 0)
+                return -1;
+        }
+        return 0;
+    });
 }
 
 int index_parse_os_distributions(xmlDoc *doc, xmlNode *node, version_t *version) {

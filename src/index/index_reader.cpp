@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -116,16 +117,17 @@ int parse_file(const char *path, ptr_vector_t *versions, FILE *err) {
     }
     // The format version comes first: a document of another format gets the
     // message that asks for an update, whatever else it holds.
-    xml_text_ptr xmlversion(xmlGetProp(xmlDocGetRootElement(doc.get()), BAD_CAST "xmlversion"));
+    const std::optional<std::string> xmlversion =
+        xml_find_attribute(xmlDocGetRootElement(doc.get()), "xmlversion");
     if (!xmlversion) {
         log_message(LOG_WARN, "[xml] error validating XML file %s", path);
         return 1;
     }
-    if (xmlStrcmp(xmlversion.get(), BAD_CAST INDEX_XML_VERSION) != 0) {
+    if (*xmlversion != INDEX_XML_VERSION) {
         log_message(
             LOG_WARN,
             "[xml] can't parse XML files version '%s', please, update your kitrunner client",
-            printable(reinterpret_cast<const char *>(xmlversion.get())).c_str());
+            printable(*xmlversion).c_str());
         return 1;
     }
     if (int invalid = validate(doc.get(), path, err); invalid != 0)

@@ -7,6 +7,11 @@
 // The libxml2 handles live in the owners of index/xml_owners.h for the time
 // of one parse. The error stream is borrowed: the library writes its own
 // messages there while a parse runs, and nowhere afterwards.
+//
+// Memory running out while the records are made fails the load with the
+// memory message; the walk asks libxml2 for none (index/xml_nodes.h). Inside
+// the library's own parse or validation it fails that step, with the
+// library's messages and the step's line.
 #pragma once
 
 #include <libxml/tree.h>
