@@ -23,8 +23,7 @@ int cli_download_summary(context_t *ctx, int ignore_diskspace_errors) {
             if (tmpl->selected)
                 printf("     %s\n", tmpl->name.c_str());
         }
-        // Sizes from the index: the sum must not wrap.
-        total = size > INT64_MAX - total ? INT64_MAX : total + size;
+        total = index_add_sizes(total, size);
     }
     int64_t available = 0;
     if (disk_free_space(ctx->download_dir, &available) != 0)

@@ -26,14 +26,14 @@ bool make_vectors(std::initializer_list<ptr_vector_t **> lists) {
     return true;
 }
 
-int64_t add_sizes(int64_t a, int64_t b) {
+}  // namespace
+
+int64_t index_add_sizes(int64_t a, int64_t b) {
     int64_t sum;
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     return sum;
 }
-
-}  // namespace
 
 version_t *index_version_new() {
     auto *v = new (std::nothrow) version_t;
@@ -99,7 +99,8 @@ int64_t index_template_size(const template_t *tmpl, int kind) {
         size = tmpl->disk_usage.distribution_size;
     // Nested templates always come with their parent, selected or not.
     for (int i = 0; i < vec_count(tmpl->templates); ++i)
-        size = add_sizes(size, index_template_size(vec_at<template_t>(tmpl->templates, i), kind));
+        size = index_add_sizes(size,
+                               index_template_size(vec_at<template_t>(tmpl->templates, i), kind));
     return size;
 }
 
@@ -111,7 +112,7 @@ int64_t selected_size(const version_t *version, int kind) {
     for (int i = 0; i < vec_count(version->templates); ++i) {
         const auto *t = vec_at<template_t>(version->templates, i);
         if (t->selected != 0)
-            size = add_sizes(size, index_template_size(t, kind));
+            size = index_add_sizes(size, index_template_size(t, kind));
     }
     return size;
 }
@@ -127,9 +128,9 @@ int64_t index_version_size(const version_t *version, int kind) {
     } else if (kind == SIZE_INSTALLED) {
         const ptr_vector_t *dirs = version->disk_usage.install_dirs;
         for (int i = 0; i < vec_count(dirs); ++i)
-            size = add_sizes(size, vec_at<install_dir_t>(dirs, i)->size);
+            size = index_add_sizes(size, vec_at<install_dir_t>(dirs, i)->size);
     }
-    return add_sizes(size, selected_size(version, kind));
+    return index_add_sizes(size, selected_size(version, kind));
 }
 
 int64_t index_version_download_size(const version_t *version) {
@@ -153,7 +154,7 @@ int64_t index_total_download_size(const ptr_vector_t *versions) {
     for (int i = 0; i < vec_count(versions); ++i) {
         const auto *v = vec_at<version_t>(versions, i);
         if (v->components_set != COMPONENTS_NONE)
-            size = add_sizes(size, index_version_download_size(v));
+            size = index_add_sizes(size, index_version_download_size(v));
     }
     return size;
 }

@@ -112,6 +112,9 @@ int index_version_cmp_desc(const void *a, const void *b);
 void index_sort_versions(ptr_vector_t *versions);
 
 // Sizes in bytes. A sum that would overflow stays at the largest value.
+// Sizes come from the index, up to the largest 64-bit value: every sum of
+// them goes through index_add_sizes.
+int64_t index_add_sizes(int64_t a, int64_t b);
 int64_t index_template_size(const template_t *tmpl, int kind);
 int64_t index_version_size(const version_t *version, int kind);
 int64_t index_version_download_size(const version_t *version);

@@ -41,25 +41,6 @@ bool is_present(const std::string &path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// A payload reported as done is on disk: under the name derived from the
-// torrent file, or else under the name that the torrent itself gives.
-op_result_t locate_payload(char *path, const char *torrent_path, const char *dest_dir) {
-    const std::string derived = path;
-    const std::string derived_name = dl_file_name(path);
-    if (util_safe_path_component(derived_name) && is_present(derived))
-        return OP_DONE;
-    const std::string own = torrent_file_name(torrent_path);
-    const std::string own_path = std::string(dest_dir) + "/" + own;
-    if (util_safe_path_component(own) && own != derived_name && is_present(own_path)) {
-        log_message(LOG_WARN, "[general] torrent %s names its payload %s, not %s", torrent_path,
-                    own.c_str(), derived_name.c_str());
-        ctx_copy_field(path, CTX_PATH_SIZE, own_path.c_str());
-        return OP_DONE;
-    }
-    log_message(LOG_WARN, "[general] downloaded file %s is missing", derived.c_str());
-    return OP_ERROR;
-}
-
 // The archive runs once installed: its owner may execute it. A mode that
 // can't be read is left as it is.
 void make_executable(const char *path) {
@@ -80,7 +61,7 @@ op_result_t fetch_item(const download_item_t *item, context_t *ctx, progress_fn_
     result = torrent_download(path, item->dest_dir, ctx, progress, g_download_dialog);
     if (result != OP_DONE)
         return result;
-    return locate_payload(path, torrent_path, item->dest_dir);
+    return dl_locate_payload(path, torrent_path, item->dest_dir);
 }
 
 op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ctx) {
@@ -106,7 +87,8 @@ op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ct
         result = fetch_item(item, ctx, progress, path);
         if (form == nullptr)
             ui_console_line_end();
-        g_download_progress.done_bytes += item->size;
+        g_download_progress.done_bytes =
+            index_add_sizes(g_download_progress.done_bytes, item->size);
         if (result != OP_DONE)
             return result;
         make_executable(path);
@@ -117,6 +99,23 @@ op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ct
 }
 
 }  // namespace
+
+op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *dest_dir) {
+    const std::string derived = path;
+    const std::string derived_name = dl_file_name(path);
+    if (util_safe_path_component(derived_name) && is_present(derived))
+        return OP_DONE;
+    const std::string own = torrent_file_name(torrent_path);
+    const std::string own_path = std::string(dest_dir) + "/" + own;
+    if (util_safe_path_component(own) && own != derived_name && is_present(own_path)) {
+        log_message(LOG_WARN, "[general] torrent %s names its payload %s, not %s", torrent_path,
+                    own.c_str(), derived_name.c_str());
+        ctx_copy_field(path, CTX_PATH_SIZE, own_path.c_str());
+        return OP_DONE;
+    }
+    log_message(LOG_WARN, "[general] downloaded file %s is missing", derived.c_str());
+    return OP_ERROR;
+}
 
 void dl_fetch_all_updates(context_t *ctx) {
     for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
@@ -132,7 +131,8 @@ op_result_t dl_download_versions(tui_form_t *form, context_t *ctx) {
         return OP_ERROR;
     dl_progress_reset();
     for (int i = 0; i < vec_count(items.get()); ++i)
-        g_download_progress.total_bytes += vec_at<download_item_t>(items.get(), i)->size;
+        g_download_progress.total_bytes = index_add_sizes(
+            g_download_progress.total_bytes, vec_at<download_item_t>(items.get(), i)->size);
 
     const install_dialog_ops_t *ops = inst_dialog_ops();
     if (form != nullptr && ops != nullptr) {

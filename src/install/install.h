@@ -80,6 +80,11 @@ int dl_add_template_items(ptr_vector_t *items, const template_t *tmpl, const ver
 // The items of a run in download order; none when memory runs out.
 ptr_vector_t *dl_build_items(const context_t *ctx);
 std::string dl_repository_url(const char *path, const context_t *ctx);
+// Finds the payload that a torrent reported done. path (CTX_PATH_SIZE)
+// holds the path derived from the torrent file's name; when nothing is
+// there, the torrent's own name in dest_dir is taken, with a warning, and
+// path holds that. OP_ERROR when neither is on disk.
+op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *dest_dir);
 // The text after a URL's or path's last "/", or empty when that is no file
 // name ("", "." or "..").
 std::string dl_file_name(const char *url);
