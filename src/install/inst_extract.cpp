@@ -21,6 +21,8 @@
 #include "install/install.h"
 #include "tui/dialogs/console_progress.h"
 
+int g_extract_poll_ms = 1000;
+
 namespace {
 
 const char *const EXTRACT_CANCEL_QUESTION = "<C> Cancel extraction?  ";
@@ -87,6 +89,14 @@ void stop_archive(pid_t pid) {
     }
 }
 
+// Waits for the archive to end; OP_ERROR when the wait fails.
+op_result_t wait_archive(pid_t pid, int *wait_status) {
+    pid_t r;
+    while ((r = waitpid(pid, wait_status, 0)) < 0 && errno == EINTR) {
+    }
+    return r == pid ? OP_DONE : OP_ERROR;
+}
+
 // Watches the archive until it ends or the user cancels: OP_CANCELLED, or
 // OP_DONE with its wait status in *wait_status (OP_ERROR when the wait
 // failed).
@@ -94,25 +104,24 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
                           int *wait_status) {
     int input[2];
     const int input_count = display.input_fds(input);
-    bool reading = true;
     for (;;) {
         fd_set ready;
         FD_ZERO(&ready);
-        int top = -1;
-        if (reading) {
-            FD_SET(out_fd, &ready);
-            top = out_fd;
-        }
+        FD_SET(out_fd, &ready);
+        int top = out_fd;
         for (int i = 0; i < input_count; ++i) {
             FD_SET(input[i], &ready);
             top = input[i] > top ? input[i] : top;
         }
-        struct timeval second = {.tv_sec = 1, .tv_usec = 0};
-        int n = select(top + 1, &ready, nullptr, nullptr, &second);
+        struct timeval wait = {.tv_sec = g_extract_poll_ms / 1000,
+                               .tv_usec = g_extract_poll_ms % 1000 * 1000};
+        int n = select(top + 1, &ready, nullptr, nullptr, &wait);
         bool had_output = false;
-        if (n > 0 && reading && FD_ISSET(out_fd, &ready)) {
+        if (n > 0 && FD_ISSET(out_fd, &ready)) {
             had_output = true;
-            reading = inst_read_progress(display.dialog(), out_fd) == 1;
+            // The output ends with the archive: wait for it at once.
+            if (inst_read_progress(display.dialog(), out_fd) == 3)
+                return wait_archive(pid, wait_status);
         } else if (n > 0 && input_count > 0 && display.cancel_confirmed()) {
             log_message(LOG_INFO, "[general] extraction process was terminated by user");
             return OP_CANCELLED;
@@ -140,8 +149,19 @@ std::string inst_archive_path(const context_t *ctx) {
         return {};
     const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
     std::string dir = util_version_dir(ctx, v);
+    if (dir.empty())
+        return {};
+    // The download keeps the name that the torrent gives the payload, which
+    // may differ from the index's archive name: what runs is what came. The
+    // version's own payload is the first of a run, in its version directory,
+    // when it has a torrent file.
+    if (!v->torrent_file.empty() && vec_count(ctx->downloaded_files) > 0) {
+        const std::string first = vec_text(ctx->downloaded_files, 0);
+        if (first.rfind('/') == dir.size() && first.compare(0, dir.size(), dir) == 0)
+            return first;
+    }
     std::string name = dl_file_name(v->archive_file.c_str());
-    if (dir.empty() || name.empty())
+    if (name.empty())
         return {};
     std::string path = dir + "/" + name;
     if (path.size() > CTX_PATH_SIZE - 1)

@@ -112,7 +112,13 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx);
 op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
                                const ptr_vector_t *installer_opts);
 int inst_read_progress(tui_form_t *dialog, int fd);
-// The archive's path for the first selected version; empty without one.
+// How long the extraction waits for the archive's output before it looks at
+// the archive's exit and the termination flag again (1,000 ms); tests
+// lengthen it.
+extern int g_extract_poll_ms;
+// The archive to run for the first selected version: its payload listed
+// first in downloaded_files, else the index's archive name in its version
+// directory; empty without one.
 std::string inst_archive_path(const context_t *ctx);
 
 // The installer's argument vector, and the eleven texts of its log line

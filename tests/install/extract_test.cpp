@@ -124,6 +124,58 @@ TEST_F(Extract, TheArchivesExitEndsTheWatchWhileItsOutputStaysOpen) {
     kill(child, SIGKILL);
 }
 
+TEST_F(Extract, TheEndOfTheOutputEndsTheWatchAtOnce) {
+    // With a poll far longer than the test may take, only a watch that
+    // waits for the archive as soon as its output ends comes back in time.
+    write_archive("#!/bin/sh\nprintf 'Progress: 100%%\\r'\n");
+    const int saved_poll = g_extract_poll_ms;
+    g_extract_poll_ms = 60000;
+    auto start = std::chrono::steady_clock::now();
+    extract_expecting(OP_DONE);
+    auto took = std::chrono::steady_clock::now() - start;
+    g_extract_poll_ms = saved_poll;
+    EXPECT_LT(took, 30s);
+    EXPECT_EQ(console_, "\rExtracting sfx archive: (100%)\n");
+}
+
+TEST_F(Extract, TheDownloadedPayloadIsWhatRuns) {
+    // Each file that may run records its own path.
+    const std::string ran = tmp_ / "ran";
+    const std::string script = "#!/bin/sh\necho \"$0\" > '" + ran + "'\n";
+    const std::string dir = tmp_ / "dl/Linux/x86_64";
+    // The torrent named the payload otherwise than the index's archive, and
+    // an older file of the archive's name is still there.
+    const std::string payload = dir + "/calivane-4.7.sfx";
+    write_archive(script);
+    testkit::write_file(payload, script, 0644);
+    struct payload_case {
+        const char *torrent_file;
+        std::vector<std::string> downloaded;
+        std::string runs;
+    };
+    const payload_case cases[] = {
+        {"calivane.torrent", {payload, dir + "/templates/web.tar"}, payload},
+        {"calivane.torrent", {}, archive_path()},
+        // Without a torrent file of its own the version has no payload: the
+        // first file is a template's.
+        {"", {payload}, archive_path()},
+        // A list left by a run for another platform.
+        {"calivane.torrent", {tmp_ / "dl/w2k3/x86_64/calivane-4.7.sfx"}, archive_path()},
+    };
+    for (const auto &c : cases) {
+        version_->torrent_file = c.torrent_file;
+        vec_free(ctx_->downloaded_files, vec_item_free);
+        ctx_->downloaded_files = vec_new();
+        for (const auto &path : c.downloaded)
+            vec_append_text(ctx_->downloaded_files, path.c_str());
+        testkit::remove_tree(ran);
+        extract_expecting(OP_DONE);
+        EXPECT_EQ(testkit::read_file(ran), c.runs + "\n");
+        EXPECT_EQ(last_logged("[general] extracting "),
+                  "[general] extracting " + c.runs + " into " + ctx_->extract_dir);
+    }
+}
+
 TEST_F(Extract, ProgressOfTheArchive) {
     struct progress_case {
         const char *output;

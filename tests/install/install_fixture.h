@@ -56,6 +56,13 @@ protected:
     void write_archive(const std::string &script) {
         testkit::write_file(archive_path(), script, 0644);
     }
+    // The last log line that holds the words, from them to its end; empty
+    // without one.
+    std::string last_logged(const std::string &words) const {
+        const std::string text = log_.text();
+        size_t at = text.rfind(words);
+        return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+    }
 
     testkit::TempDir tmp_;
     testkit::LogCapture log_;
