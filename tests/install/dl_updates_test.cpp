@@ -104,14 +104,19 @@ TEST_F(Fetches, HardwareListGluedToTheRepository) {
     ASSERT_EQ(dl_fetch_hcl_file(&version_, ctx_.get()), OP_DONE);
     EXPECT_EQ(version_.hcl, hcl);
 
+    // An empty answer creates no file, so there is no list to read.
     testkit::write_file(www_ / "hcl/empty.txt", "");
     version_.hcl_file = "/hcl/empty.txt";
     version_.hcl.clear();
-    dl_fetch_hcl_file(&version_, ctx_.get());
+    EXPECT_EQ(dl_fetch_hcl_file(&version_, ctx_.get()), OP_ERROR);
     EXPECT_EQ(version_.hcl, "");
+    EXPECT_FALSE(testkit::exists(tmp_ / "meta/empty.txt"));
 
     version_.hcl_file = "/hcl/missing.txt";
     EXPECT_EQ(dl_fetch_hcl_file(&version_, ctx_.get()), OP_ERROR);
+    EXPECT_EQ(testkit::requests_once(web_, 3),
+              (std::vector<std::string>{"GET /hcl/list.txt 200 -", "GET /hcl/empty.txt 200 -",
+                                        "GET /hcl/missing.txt 404 -"}));
 }
 
 TEST_F(Fetches, TheIndexUnderItsFixedPath) {

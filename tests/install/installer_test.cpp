@@ -1,6 +1,9 @@
 // The installer's argument vector and log line, and the child processes of
 // the installation.
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <cstdio>
 
 #include "install_fixture.h"
 
@@ -31,42 +34,64 @@ protected:
             s += (s.empty() ? "" : "|") + w;
         return s;
     }
-    std::string log_line(const inst_command_t &cmd) {
-        std::string s = "[general] executing";
-        for (const auto &w : cmd.shown)
-            s += " " + w;
-        return s;
+    // Runs the installer as the unattended mode does, in a child of the
+    // test since it ends the process; the child's exit status.
+    int run_installer() {
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            inst_run_installer(nullptr, ctx_.get(), opts_);
+            _exit(99);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     ptr_vector_t *opts_ = nullptr;
 };
 
 TEST_F(Installer, ArgumentsAndLogLine) {
+    const std::string dir = tmp_ / "extracted.sfx-abc";
     const std::string dl = tmp_ / "dl";
     const std::string log = tmp_ / "kitrunner.log";
-    const std::string base = "/t/extracted.sfx-abc/install|--auto|--log-path|" + log +
-                             "|--kitrunner|--kitrunner-sfx|--removedir|/t/extracted.sfx-abc|"
-                             "--sfxtemplates=" + dl + "/Linux/x86_64/templates";
-    const std::string shown = "[general] executing /t/extracted.sfx-abc/install --auto --log-path " +
-                              log + " --kitrunner --kitrunner-sfx --removedir /t/extracted.sfx-abc "
-                              "--sfxtemplates=" + dl + "/Linux/x86_64/templates ";
+    // The installer records its arguments, one a line.
+    testkit::write_file(dir + "/install",
+                        "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + (tmp_ / "args") +
+                            "'\nexit 7\n",
+                        0755);
+    ctx_set_field(ctx_->extract_dir, dir.c_str());
+    const std::string args = dir + "/install\n--auto\n--log-path\n" + log +
+                             "\n--kitrunner\n--kitrunner-sfx\n--removedir\n" + dir +
+                             "\n--sfxtemplates=" + dl + "/Linux/x86_64/templates\n";
+    const std::string shown = "[general] executing " + dir + "/install --auto --log-path " + log +
+                              " --kitrunner --kitrunner-sfx --removedir " + dir +
+                              " --sfxtemplates=" + dl + "/Linux/x86_64/templates ";
     struct command_case {
         const char *proxy, *credential;
-        std::string argv, log;
+        std::string args, log;
     };
     const command_case cases[] = {
-        {"", "", base + "|--lang=en|-v", shown + "--lang=en -v  "},
-        {"proxy.local:3128", "", base + "|--proxy=proxy.local:3128|--lang=en|-v",
+        {"", "", args + "--lang=en\n-v\n", shown + "--lang=en -v  "},
+        {"proxy.local:3128", "", args + "--proxy=proxy.local:3128\n--lang=en\n-v\n",
          shown + "--proxy=proxy.local:3128 --lang=en -v "},
-        {"proxy.local:3128", "bob:s3:cret", base + "|--proxy=bob:s3:cret@proxy.local:3128|--lang=en|-v",
+        {"proxy.local:3128", "bob:s3:cret",
+         args + "--proxy=bob:s3:cret@proxy.local:3128\n--lang=en\n-v\n",
          shown + "--proxy=bob:***@proxy.local:3128 --lang=en -v "},
-        {"proxy.local", "bob", base + "|--proxy=bob@proxy.local|--lang=en|-v",
+        {"proxy.local", "bob", args + "--proxy=bob@proxy.local\n--lang=en\n-v\n",
          shown + "--proxy=bob@proxy.local --lang=en -v "},
     };
     for (const auto &c : cases) {
         set_proxy(c.proxy, c.credential);
-        inst_command_t cmd = inst_installer_command(ctx_.get(), opts_, 1);
-        EXPECT_EQ(joined(cmd.argv), c.argv);
-        EXPECT_EQ(log_line(cmd), c.log);
+        testkit::remove_tree(tmp_ / "args");
+        testkit::remove_tree(log);
+        EXPECT_EQ(run_installer(), 7) << c.proxy;
+        EXPECT_EQ(testkit::read_file(tmp_ / "args"), c.args);
+        EXPECT_EQ(last_logged("[general] executing"), c.log);
+        EXPECT_EQ(log_.text().find("s3:cret"), std::string::npos);
+        // The log is opened again once the installer is done.
+        EXPECT_NE(testkit::read_file(log).find("[INFO] [general] install process exit (code 7)\n"),
+                  std::string::npos);
     }
 }
 
