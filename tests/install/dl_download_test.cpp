@@ -1,24 +1,13 @@
 // The download driver over a repository on 127.0.0.1: nginx serving the
 // torrent files, the payloads as their web seeds and an update list.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/context.h"
-#include "core/log.h"
-#include "fixtures/log_capture.h"
 #include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
-#include "fixtures/testkit.h"
-#include "index/catalogue.h"
-#include "install/install.h"
+#include "install_fixture.h"
 #include "transport/http.h"
 
 namespace {
@@ -28,33 +17,13 @@ using testkit::TempDir;
 
 constexpr int64_t LARGEST = std::numeric_limits<int64_t>::max();
 
-struct ContextDeleter {
-    void operator()(context_t *ctx) const { ctx_free(ctx); }
-};
-
-class DownloadRun : public ::testing::Test {
+class DownloadRun : public install_test::InstallTest {
 protected:
     void SetUp() override {
-        ctx_.reset(new context_t);
-        ASSERT_EQ(ctx_init(ctx_.get()), 0);
-        ctx_set_field(ctx_->download_dir, (tmp_ / "dl").c_str());
+        InstallTest::SetUp();
         ctx_set_field(ctx_->meta_dir, (tmp_ / "meta").c_str());
         ctx_set_field(ctx_->repository, web_.url("").c_str());
-        version_ = index_version_new();
-        version_->platform = "Linux";
-        version_->arch = "x86_64";
         version_->name = "Calivane";
-        vec_append(ctx_->versions, version_);
-        vec_append(ctx_->selected_versions, version_);
-        // The console line's width is measured on standard input.
-        saved_stdin_ = dup(0);
-        int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, 0);
-        close(null_fd);
-    }
-    void TearDown() override {
-        dup2(saved_stdin_, 0);
-        close(saved_stdin_);
     }
 
     // A payload in the repository and its torrent file, whose web seed is
@@ -84,12 +53,8 @@ protected:
     }
     std::string version_dir() const { return tmp_ / "dl/Linux/x86_64"; }
 
-    TempDir tmp_, www_;
+    TempDir www_;
     NginxServer web_{www_.path()};
-    testkit::LogCapture log_;
-    std::unique_ptr<context_t, ContextDeleter> ctx_;
-    version_t *version_ = nullptr;
-    int saved_stdin_ = -1;
 };
 
 TEST_F(DownloadRun, SizesFromTheIndexDoNotWrap) {

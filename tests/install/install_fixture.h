@@ -1,6 +1,6 @@
-// What the extraction and installer tests share: a context whose first
-// selected version has its archive in a temporary download directory, and a
-// recorder standing in for the wizard's progress dialog.
+// What the download, extraction and installer tests share: a context whose
+// first selected version has its archive in a temporary download directory,
+// and a recorder standing in for the wizard's progress dialog.
 #pragma once
 
 #include <fcntl.h>
