@@ -46,8 +46,11 @@ void dl_format_total_progress(char *buf, size_t size, double total, double done,
                               int with_eta) {
     download_progress_t &p = g_download_progress;
     // A single fetch has no run total: the file's own stands in.
+    // A server's length near or past the 64-bit range must not wrap it.
     if (p.total_bytes == 0)
-        p.total_bytes = static_cast<int64_t>(std::trunc(total));
+        p.total_bytes = !(total > 0) ? 0
+                        : total >= 9.2e18 ? INT64_MAX
+                                          : static_cast<int64_t>(std::trunc(total));
     const double overall = static_cast<double>(p.done_bytes) + done;
     const double all = static_cast<double>(p.total_bytes);
     int n = snprintf(buf, size, "File:%2d/%-2d %6.6s / %6.6s (%3.0f%%)            ",

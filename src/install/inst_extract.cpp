@@ -89,39 +89,38 @@ void stop_archive(pid_t pid) {
     }
 }
 
-// Waits for the archive to end; OP_ERROR when the wait fails.
-op_result_t wait_archive(pid_t pid, int *wait_status) {
-    pid_t r;
-    while ((r = waitpid(pid, wait_status, 0)) < 0 && errno == EINTR) {
-    }
-    return r == pid ? OP_DONE : OP_ERROR;
-}
-
 // Watches the archive until it ends or the user cancels: OP_CANCELLED, or
 // OP_DONE with its wait status in *wait_status (OP_ERROR when the wait
-// failed).
+// failed). Once its output has ended the archive is looked at often, so its
+// exit is seen at once, and a cancel still reaches one that goes on running.
 op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
                           int *wait_status) {
+    constexpr int AFTER_OUTPUT_POLL_MS = 50;
     int input[2];
     const int input_count = display.input_fds(input);
+    bool output_open = true;
     for (;;) {
         fd_set ready;
         FD_ZERO(&ready);
-        FD_SET(out_fd, &ready);
-        int top = out_fd;
+        int top = -1;
+        if (output_open) {
+            FD_SET(out_fd, &ready);
+            top = out_fd;
+        }
         for (int i = 0; i < input_count; ++i) {
             FD_SET(input[i], &ready);
             top = input[i] > top ? input[i] : top;
         }
-        struct timeval wait = {.tv_sec = g_extract_poll_ms / 1000,
-                               .tv_usec = g_extract_poll_ms % 1000 * 1000};
+        const int poll_ms = output_open ? g_extract_poll_ms : AFTER_OUTPUT_POLL_MS;
+        struct timeval wait = {.tv_sec = poll_ms / 1000, .tv_usec = poll_ms % 1000 * 1000};
         int n = select(top + 1, &ready, nullptr, nullptr, &wait);
         bool had_output = false;
-        if (n > 0 && FD_ISSET(out_fd, &ready)) {
+        if (n > 0 && output_open && FD_ISSET(out_fd, &ready)) {
             had_output = true;
-            // The output ends with the archive: wait for it at once.
-            if (inst_read_progress(display.dialog(), out_fd) == 3)
-                return wait_archive(pid, wait_status);
+            if (inst_read_progress(display.dialog(), out_fd) == 3) {
+                output_open = false;
+                had_output = false;  // the output ends with the archive: look now
+            }
         } else if (n > 0 && input_count > 0 && display.cancel_confirmed()) {
             log_message(LOG_INFO, "[general] extraction process was terminated by user");
             return OP_CANCELLED;

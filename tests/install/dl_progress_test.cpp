@@ -1,6 +1,7 @@
 // The file and overall progress texts of the download dialog and line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "install/install.h"
@@ -51,6 +52,10 @@ TEST(DlProgress, ASingleFetchTakesTheFilesTotal) {
     dl_progress_reset();
     EXPECT_EQ(total_line(4096.7, 1024, 0, 0), "File: 0/0     1KB /    4KB ( 25%)            ");
     EXPECT_EQ(g_download_progress.total_bytes, 4096);
+    // A length past the 64-bit range is held at its largest value.
+    dl_progress_reset();
+    total_line(1e30, 0, 0, 0);
+    EXPECT_EQ(g_download_progress.total_bytes, INT64_MAX);
 }
 
 }  // namespace

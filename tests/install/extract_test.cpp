@@ -100,6 +100,18 @@ TEST_F(Extract, TheTerminationFlagSendsSigtrapToTheArchivesGroup) {
     EXPECT_TRUE(wait_for_file(archive_path() + ".trapped"));
 }
 
+TEST_F(Extract, AnArchiveThatClosedItsOutputCanStillBeCancelled) {
+    write_archive("#!/bin/sh\nexec >/dev/null 2>&1\ntrap 'exit 0' TRAP\n"
+                  "touch \"$0.ready\"\nwhile :; do sleep 1; done\n");
+    std::thread terminate([&] {
+        if (wait_for_file(archive_path() + ".ready"))
+            g_terminate_requested = 1;
+    });
+    EXPECT_EQ(extract_expecting(OP_CANCELLED),
+              "[general] extraction process was terminated by user");
+    terminate.join();
+}
+
 TEST_F(Extract, AnArchiveThatIgnoresTheCancelIsKilled) {
     write_archive("#!/bin/sh\ntrap '' TRAP\ntouch \"$0.ready\"\nwhile :; do sleep 1; done\n");
     std::thread terminate([&] {
