@@ -45,6 +45,12 @@ void util_free_lines(char **lines);
 // "***"; every text that may carry one goes through this before it is shown.
 std::string util_mask_url_password(std::string_view url);
 
+// Text from outside (a server's words, a name from a torrent or an index)
+// with every control character shown as "?": C0, DEL, and C1 both UTF-8
+// encoded and as raw bytes 0x80-0x9f outside a valid UTF-8 sequence. Other
+// bytes, valid UTF-8 or not, are kept.
+std::string util_sanitize_text(std::string_view text);
+
 extern const char *const README_TEXT[];
 extern const int README_TEXT_LINES;
 extern const char *const README_FOREIGN_TEXT[];

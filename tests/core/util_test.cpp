@@ -251,4 +251,29 @@ TEST(UtilText, MaskUrlPassword) {
         EXPECT_EQ(util_mask_url_password(c[0]), c[1]) << c[0];
 }
 
+TEST(UtilText, SanitizeShowsControlCharactersAsQuestionMarks) {
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"plain text 123", "plain text 123"},
+        {std::string("nul\0tab\tnl\ncr\rdel\x7f", 18), "nul?tab?nl?cr?del?"},
+        {"nope\x1b[2J\x1b]0;pwned\x07\nFAKE LINE", "nope?[2J?]0;pwned??FAKE LINE"},
+        // UTF-8 encoded C1 controls: U+0080, U+009B (CSI), U+009F.
+        {"a\xc2\x80" "b\xc2\x9b[2Jc\xc2\x9f", "a?b?[2Jc?"},
+        // Valid UTF-8 stays, also where a byte of it lies in 0x80-0x9f.
+        {"\xc2\xa0" "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\xc2\xa0" "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        // Raw C1 bytes outside UTF-8: stray, after a cut sequence, overlong.
+        {"x\x9by\x85", "x?y?"},
+        {"\xe2\x82", "\xe2?"},
+        {"\xc0\x80 \xed\xa0\x80", "\xc0? \xed\xa0?"},
+        // Other bytes that are no UTF-8 are kept: Latin-1 text.
+        {"caf\xe9 \xff", "caf\xe9 \xff"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(util_sanitize_text(c.text), c.shown) << testing::PrintToString(c.text);
+}
+
 }  // namespace

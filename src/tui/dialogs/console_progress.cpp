@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/util.h"
+
 volatile sig_atomic_t g_console_remeasure = 1;
 int g_console_width = UI_CONSOLE_DEFAULT_WIDTH;
 const char *g_console_prefix = nullptr;
@@ -16,16 +18,6 @@ namespace {
 // The SIGWINCH disposition that the open line replaced.
 struct sigaction g_console_old_handler;
 bool g_console_handler_saved = false;
-
-// A file name may hold control characters; on the terminal they would move
-// the cursor or worse.
-std::string printable(const char *text) {
-    std::string s(text);
-    for (char &c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return s;
-}
 
 }  // namespace
 
@@ -56,8 +48,10 @@ void ui_console_line_update(const char *text) {
         g_console_remeasure = 0;
         g_console_width = ui_console_width();
     }
-    const std::string prefix = printable(g_console_prefix);
-    const std::string shown = printable(text);
+    // A file name may hold control characters; on the terminal they would
+    // move the cursor or worse.
+    const std::string prefix = util_sanitize_text(g_console_prefix);
+    const std::string shown = util_sanitize_text(text);
     int pad =
         g_console_width - static_cast<int>(prefix.size()) - static_cast<int>(shown.size()) - 1;
     if (pad < 1)

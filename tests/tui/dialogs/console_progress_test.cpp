@@ -140,13 +140,25 @@ TEST(ConsoleProgress, TheFormerSigwinchHandlerComesBackAtTheEnd) {
 }
 
 TEST(ConsoleProgress, ControlCharactersOfNamesShowAsQuestionMarks) {
-    Console console(0);
-    std::string out = console.capture([] {
-        ui_console_line_begin("[1/1] a\033[2Jb");
-        ui_console_line_update("x\ry");
-        ui_console_line_end();
-    });
-    EXPECT_EQ(out, line("[1/1] a?[2Jb", 4, "x?y") + "\n");
+    struct Case {
+        std::string prefix, text, out;
+    };
+    const Case cases[] = {
+        {"[1/1] a\033[2Jb", "x\ry", line("[1/1] a?[2Jb", 4, "x?y")},
+        // C1 controls, UTF-8 encoded (U+009B) and as a raw byte.
+        {"[1/1] a\xc2\x9b" "2Jb", "x\x9by", line("[1/1] a?2Jb", 5, "x?y")},
+        // A UTF-8 name is shown as it is (padded by its byte count).
+        {"[1/1] caf\xc3\xa9", "ok", line("[1/1] caf\xc3\xa9", 6, "ok")},
+    };
+    for (const auto &c : cases) {
+        Console console(0);
+        std::string out = console.capture([&] {
+            ui_console_line_begin(c.prefix.c_str());
+            ui_console_line_update(c.text.c_str());
+            ui_console_line_end();
+        });
+        EXPECT_EQ(out, c.out + "\n") << testing::PrintToString(c.prefix);
+    }
 }
 
 }  // namespace
