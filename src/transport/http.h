@@ -42,3 +42,8 @@ std::string http_target_path(const char *url, const char *dest_dir);
 // The log line for an HTTP status, or empty when the status is no failure
 // (below 400, and 416).
 std::string http_status_line(int status);
+
+// The outcome of a transfer from its status, libcurl's result and whether
+// the user cancelled it: a cancel stands also when libcurl failed; a 416
+// (nothing left to fetch) is done whatever happened before.
+op_result_t http_result(int status, CURLcode error, bool cancelled);

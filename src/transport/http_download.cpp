@@ -74,15 +74,15 @@ size_t http_write_cb(char *data, size_t size, size_t count, void *userdata) {
         }
         if (target->file == nullptr) {
             target->temp_path.clear();
-            log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)", target->path,
-                        strerror(errno));
+            log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)",
+                        util_sanitize_text(target->path).c_str(), strerror(errno));
             return CURL_WRITEFUNC_ERROR;
         }
     }
     size_t written = fwrite(data, size, count, target->file);
     if (ferror(target->file)) {
-        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)", target->path,
-                    strerror(errno));
+        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)",
+                    util_sanitize_text(target->path).c_str(), strerror(errno));
         clearerr(target->file);
         return CURL_WRITEFUNC_ERROR;
     }
@@ -120,8 +120,8 @@ bool finish_target(http_write_target_t *target, bool keep) {
         err = errno;
     }
     if (keep && !ok)
-        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)", target->path,
-                    strerror(err));
+        log_message(LOG_WARN, "[transport] cannot write to file %s (%s)",
+                    util_sanitize_text(target->path).c_str(), strerror(err));
     if (!keep || !ok)
         unlink(target->temp_path.c_str());
     return ok;
@@ -143,16 +143,16 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
         return OP_ERROR;
     const std::string path = http_target_path(url, dest_dir);
     if (path.size() > CTX_PATH_SIZE - 1) {
-        log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)", path.c_str(),
-                    strerror(ENAMETOOLONG));
+        log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)",
+                    util_sanitize_text(path).c_str(), strerror(ENAMETOOLONG));
         return OP_ERROR;
     }
     if (size_t slash = path.rfind('/'); slash != std::string::npos) {
         std::string dir = path.substr(0, slash + 1);
         if (util_mkdir_p(dir.c_str()) != 0) {
             int err = errno;
-            log_message(LOG_WARN, "[transport] error creating path %s (%s)", dir.c_str(),
-                        strerror(err));
+            log_message(LOG_WARN, "[transport] error creating path %s (%s)",
+                        util_sanitize_text(dir).c_str(), strerror(err));
             return OP_ERROR;
         }
     }
@@ -163,7 +163,8 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     if (!easy)
         return OP_ERROR;
 
-    const std::string masked_url = util_mask_url_password(url);
+    // The URL may come from outside data: it is logged masked and filtered.
+    const std::string shown_url = util_sanitize_text(util_mask_url_password(url));
     http_write_target_t target{path.c_str(), "", nullptr};
     http_progress_ctx_t progress_ctx{progress, easy.get()};
     CURL *e = easy.get();
@@ -194,7 +195,7 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     if (ctx->proxy_credential[0] != '\0')
         curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
 
-    log_message(LOG_INFO, "[transport] download %s", masked_url.c_str());
+    log_message(LOG_INFO, "[transport] download %s", shown_url.c_str());
     op_result_t result = http_perform(e, ctx, url, dialog);
 
     // A 416 brings no new content: whatever is there stays.

@@ -1,6 +1,4 @@
 // The transfer loop of the HTTP transport and its failure messages.
-#include <poll.h>
-
 #include <cstring>
 #include <string>
 
@@ -70,6 +68,14 @@ std::string http_status_line(int status) {
     return "[transport] server response: " + std::to_string(status);
 }
 
+op_result_t http_result(int status, CURLcode error, bool cancelled) {
+    if (status == 416)
+        return OP_DONE;
+    if (cancelled)
+        return OP_CANCELLED;
+    return error != CURLE_OK || !http_status_line(status).empty() ? OP_ERROR : OP_DONE;
+}
+
 void http_report_error(CURL *easy, const context_t *ctx, const char *url, CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -91,7 +97,7 @@ void http_report_error(CURL *easy, const context_t *ctx, const char *url, CURLco
         break;  // the write callback has said why
     case CURLE_OPERATION_TIMEDOUT:
         log_message(LOG_WARN, "[transport] timeout downloading %s",
-                    util_mask_url_password(url).c_str());
+                    util_sanitize_text(util_mask_url_password(url)).c_str());
         break;
     default:
         log_message(LOG_WARN, "[transport] general error (%s)", curl_easy_strerror(code));
@@ -107,7 +113,6 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
     curl_multi_add_handle(m, easy);
     bool attached = true;
 
-    op_result_t result = OP_DONE;
     int running = 0;
     CURLcode error = CURLE_OK;
     bool cancelled = false;
@@ -118,7 +123,7 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
     drain_messages(m, easy, ctx, url, &error);
 
     int input[2];
-    const int input_count = transfer_input_fds(dialog, input);
+    int input_count = transfer_input_fds(dialog, input);
     while (running > 0) {
         curl_waitfd extra[2];
         for (int i = 0; i < input_count; ++i)
@@ -128,7 +133,7 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
         curl_multi_poll(m, extra, static_cast<unsigned>(input_count), 1000, nullptr);
         bool has_input = false;
         for (int i = 0; i < input_count; ++i)
-            has_input = has_input || (extra[i].revents & (CURL_WAIT_POLLIN | POLLHUP)) != 0;
+            has_input = has_input || (extra[i].revents & CURL_WAIT_POLLIN) != 0;
         if (has_input && attached &&
             transfer_dialog_ops()->poll_cancel(dialog, TRANSFER_CANCEL_QUESTION) == 1) {
             curl_multi_remove_handle(m, easy);
@@ -136,6 +141,8 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
             cancelled = true;
             log_message(LOG_INFO, "[transport] download was terminated by user");
         }
+        // libcurl does not tell a hung-up descriptor apart from a quiet one.
+        input_count = transfer_drop_closed_inputs(input, input_count);
         if (CURLMcode mc = curl_multi_perform(m, &running); mc != CURLM_OK)
             log_message(LOG_WARN, "[transport] general error (%s)", curl_multi_strerror(mc));
         drain_messages(m, easy, ctx, url, &error);
@@ -143,17 +150,9 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
 
     const int status = response_code(easy);
     g_last_response_code = status;
-    if (std::string line = http_status_line(status); !line.empty()) {
+    if (std::string line = http_status_line(status); !line.empty())
         log_message(LOG_WARN, "%s", line.c_str());
-        result = OP_ERROR;
-    }
-    if (error != CURLE_OK)
-        result = OP_ERROR;
-    else if (cancelled)
-        result = OP_CANCELLED;
-    if (status == 416)
-        result = OP_DONE;
     if (attached)
         curl_multi_remove_handle(m, easy);
-    return result;
+    return http_result(status, error, cancelled);
 }

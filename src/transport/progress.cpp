@@ -1,5 +1,7 @@
 #include "transport/progress.h"
 
+#include <poll.h>
+
 const char *const TRANSFER_CANCEL_QUESTION = "<C> Cancel download?  ";
 
 namespace {
@@ -21,4 +23,18 @@ int transfer_input_fds(tui_form_t *dialog, int fds[2]) {
     if (extra > 0)
         fds[n++] = extra;
     return n;
+}
+
+int transfer_drop_closed_inputs(int fds[2], int count) {
+    pollfd p[2];
+    const int n = count < 2 ? count : 2;
+    for (int i = 0; i < n; ++i)
+        p[i] = {.fd = fds[i], .events = POLLIN, .revents = 0};
+    if (n <= 0 || poll(p, static_cast<nfds_t>(n), 0) <= 0)
+        return n < 0 ? 0 : n;
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if ((p[i].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+            fds[kept++] = fds[i];
+    return kept;
 }

@@ -35,3 +35,6 @@ const transfer_dialog_ops_t *transfer_dialog_ops();
 // input and the mouse connection; none without a dialog or without ops.
 // Gives their count (at most 2).
 int transfer_input_fds(tui_form_t *dialog, int fds[2]);
+// Takes out of fds the descriptors that hung up or are not open: a wait
+// would return at once for them, for ever. Gives the new count.
+int transfer_drop_closed_inputs(int fds[2], int count);

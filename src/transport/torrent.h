@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "core/context.h"
@@ -73,3 +74,9 @@ std::string torrent_file_name(const char *torrent_path);
 // Calls the progress function once with the torrent's state; console: plain
 // titles, else titles with screen markup.
 void torrent_report_progress(progress_fn_t progress, int console);
+
+// The session's listen interfaces: ports 6881 and up on every IPv4 address
+// ("0.0.0.0:6881"), taken at every start; tests point it elsewhere.
+extern const char *g_torrent_listen_interfaces;
+// The clock of the tracker grace period (time); tests point it elsewhere.
+extern time_t (*g_torrent_clock)(time_t *);

@@ -67,7 +67,7 @@ bool drain_alerts(const char *torrent_path, bool *finished) {
             continue;
         if (event == TORRENT_EVENT_FILE_ERROR && torrent_disk_full())
             log_message(LOG_WARN, "[transport] cannot write to file %s (%s)",
-                        torrent_path_less_extension(torrent_path).c_str(),
+                        util_sanitize_text(torrent_path_less_extension(torrent_path)).c_str(),
                         "No space left on device");
         return false;
     }
@@ -94,7 +94,8 @@ void torrent_report_progress(progress_fn_t progress, int console) {
 
 op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
                              progress_fn_t progress, tui_form_t *dialog) {
-    log_message(LOG_INFO, "[transport] download %s", path);
+    // The torrent file is named after a file of the index.
+    log_message(LOG_INFO, "[transport] download %s", util_sanitize_text(path).c_str());
     if (util_mkdir_p(save_dir) != 0)
         return OP_ERROR;
     if (torrent_start(path, save_dir, ctx) != 0) {
@@ -103,7 +104,7 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
     }
     const int console = dialog == nullptr ? 1 : 0;
     int input[2];
-    const int input_count = transfer_input_fds(dialog, input);
+    int input_count = transfer_input_fds(dialog, input);
     torrent_report_progress(progress, console);
     steady::time_point next_report = steady::now() + PASS;
 
@@ -126,6 +127,7 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
             std::chrono::duration_cast<std::chrono::milliseconds>(next_report - steady::now());
         bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), input,
                                       input_count) == 1;
+        input_count = transfer_drop_closed_inputs(input, input_count);
         if (dialog == nullptr) {
             if (ctx_terminate_requested()) {
                 log_message(LOG_INFO, "[transport] download was terminated by user");

@@ -70,30 +70,21 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
     });
     if (changed)
         return false;
-    // Only what tells which pieces are there is taken: the sources, the
-    // wanted files, their places and the flags stay those of the torrent.
-    resume.trackers.clear();
-    resume.tracker_tiers.clear();
-    resume.url_seeds.clear();
-    resume.http_seeds.clear();
-    resume.file_priorities.clear();
-    resume.piece_priorities.clear();
-    resume.renamed_files.clear();
     // A piece fetched twice near the end can be saved both as had and as
     // unfinished; the library then takes it for missing.
     for (auto it = resume.unfinished_pieces.begin(); it != resume.unfinished_pieces.end();)
         it = it->first < resume.have_pieces.end_index() && resume.have_pieces.get_bit(it->first)
                  ? resume.unfinished_pieces.erase(it)
                  : std::next(it);
-    resume.max_uploads = -1;
-    resume.max_connections = -1;
-    resume.upload_limit = -1;
-    resume.download_limit = -1;
-    resume.flags = params->flags;
-    resume.save_path = params->save_path;
-    resume.storage_mode = params->storage_mode;
-    resume.ti = params->ti;
-    *params = std::move(resume);
+    // Only what tells which pieces are there is taken: the sources, the peers
+    // to try or to ban, the wanted files, their places, the limits and the
+    // flags stay those of the torrent.
+    params->have_pieces = std::move(resume.have_pieces);
+    params->verified_pieces = std::move(resume.verified_pieces);
+    params->unfinished_pieces = std::move(resume.unfinished_pieces);
+    params->merkle_trees = std::move(resume.merkle_trees);
+    params->merkle_tree_mask = std::move(resume.merkle_tree_mask);
+    params->verified_leaf_hashes = std::move(resume.verified_leaf_hashes);
     return true;
 }
 

@@ -58,7 +58,7 @@ void on_webseed_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *,
     v->level = LOG_WARN;
     v->line = format("[http transport] general error (%s) for url %s", a.message.c_str(),
                      a.url.c_str());
-    if (!torrent_source_failed(s, TORRENT_SOURCE_WEBSEED, a.url))
+    if (!torrent_source_failed(s, TORRENT_SOURCE_WEBSEED, a))
         v->event = TORRENT_EVENT_WEBSEED_FAILED;
 }
 
@@ -93,13 +93,53 @@ void on_tracker_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *s
     v->line = format(fmt, a.message.c_str());
 #pragma GCC diagnostic pop
     if (v->event == TORRENT_EVENT_TRACKER_FAILED &&
-        torrent_source_failed(s, TORRENT_SOURCE_TRACKER, a.url, a.versions))
+        torrent_source_failed(s, TORRENT_SOURCE_TRACKER, a))
         v->event = TORRENT_EVENT_NONE;
+}
+
+// Whether the tracker has failed for every version from every address it is
+// announced from.
+bool tracker_used_up(const torrent_sources_t &s, const torrent_alert_t &a) {
+    auto it = s.failed_trackers.find(a.url);
+    if (it == s.failed_trackers.end())
+        return false;
+    const std::map<std::string, int> &failed = it->second;
+    auto failed_from = [&](const std::string &endpoint) {
+        auto f = failed.find(endpoint);
+        return f != failed.end() && (f->second & s.announce_versions) == s.announce_versions;
+    };
+    if (a.endpoints.empty()) {
+        for (const auto &[endpoint, versions] : failed)
+            if (!failed_from(endpoint))
+                return false;
+        return true;
+    }
+    for (const auto &endpoint : a.endpoints)
+        if (!failed_from(endpoint))
+            return false;
+    return true;
+}
+
+// Brings the tracker's state in line with its failures: used up or, once it
+// answered again, back among the sources.
+void recount_tracker(torrent_sources_t *s, const torrent_alert_t &a) {
+    const bool used_up = tracker_used_up(*s, a);
+    if (used_up && s->used_up_trackers.insert(a.url).second && s->trackers_left > 0)
+        --s->trackers_left;
+    else if (!used_up && s->used_up_trackers.erase(a.url) > 0)
+        ++s->trackers_left;
 }
 
 void on_tracker_reply(const torrent_alert_t &a, torrent_sources_t *s, time_t *since, time_t now,
                       torrent_verdict_t *v) {
     *since = now;
+    // The tracker works from this address: what failed there before no
+    // longer counts.
+    if (auto it = s->failed_trackers.find(a.url); it != s->failed_trackers.end()) {
+        if (auto f = it->second.find(a.endpoint); f != it->second.end())
+            f->second &= ~a.versions;
+        recount_tracker(s, a);
+    }
     on_other(a, s, since, now, v);
 }
 
@@ -152,20 +192,16 @@ static_assert(rules_in_order(), "ALERT_RULES is indexed by torrent_alert_kind_t"
 
 }  // namespace
 
-bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which, const std::string &url,
-                           int versions) {
+bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which,
+                           const torrent_alert_t &a) {
     // The library reports one source more than once (per listen address,
-    // per retry): each URL is used up once.
+    // per version, per retry): each URL is used up once.
     if (which == TORRENT_SOURCE_WEBSEED) {
-        if (s->failed_webseeds.insert(url).second && s->webseeds_left > 0)
+        if (s->failed_webseeds.insert(a.url).second && s->webseeds_left > 0)
             --s->webseeds_left;
     } else {
-        const int all = s->announce_versions;
-        int &failed = s->failed_trackers[url];
-        const bool used_up = (failed & all) == all;
-        failed |= versions;
-        if (!used_up && (failed & all) == all && s->trackers_left > 0)
-            --s->trackers_left;
+        s->failed_trackers[a.url][a.endpoint] |= a.versions;
+        recount_tracker(s, a);
     }
     return s->webseeds_left + s->trackers_left > 0;
 }

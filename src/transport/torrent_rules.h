@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "transport/torrent.h"
 
@@ -27,10 +28,14 @@ enum torrent_alert_kind_t {
 // One alert as the rules see it.
 struct torrent_alert_t {
     torrent_alert_kind_t kind;
-    std::string message;  // the library's text, passwords already masked
-    std::string url;      // the web seed or tracker (masked)
+    std::string message;  // the library's text, masked and filtered for the log
+    std::string url;      // the web seed or tracker (masked and filtered)
     int http_status;      // tracker failures: the HTTP status, 0 without an answer
-    int versions;         // tracker failures: the protocol versions announced (below)
+    int versions;         // tracker alerts: the protocol versions announced (below)
+    std::string endpoint;  // tracker alerts: the listen address announced from
+    // Tracker alerts: every listen address the tracker is announced from;
+    // empty when unknown (then the addresses seen failing stand for them).
+    std::vector<std::string> endpoints;
     bool connect_failure;  // peer failures: refused, reset or timed out
     int connected_peers;   // peer failures: peers still connected to the torrent
     bool still_listening;  // listen failures: another listen socket is open
@@ -48,7 +53,9 @@ struct torrent_sources_t {
     int peer_retries;
     bool completed;         // finished and verified: only a file error can fail it now
     int announce_versions;  // TORRENT_V1 and/or TORRENT_V2
-    std::map<std::string, int> failed_trackers;  // URL: the versions that failed
+    // URL: listen address: the versions that failed from there.
+    std::map<std::string, std::map<std::string, int>> failed_trackers;
+    std::set<std::string> used_up_trackers;
     std::set<std::string> failed_webseeds;
 };
 
@@ -69,10 +76,11 @@ constexpr int TORRENT_TRACKER_GRACE_SECONDS = 19;
 torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_sources_t *sources,
                                     time_t *tracker_error_since, time_t now);
 
-// Counts a failed source once per URL (a tracker once it failed for every
-// version announced); whether a tracker or web seed is left.
+// Counts the source of a failure alert as failed, once per URL: a tracker
+// once it failed for every version announced from every listen address it
+// is announced from. Whether a tracker or web seed is left.
 bool torrent_source_failed(torrent_sources_t *sources, torrent_source_t which,
-                           const std::string &url, int versions = TORRENT_V1 | TORRENT_V2);
+                           const torrent_alert_t &alert);
 
 // The proxy setting as the session takes it.
 struct torrent_proxy_t {

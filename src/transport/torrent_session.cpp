@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/util.h"
 #include "transport/torrent.h"
 #include "transport/torrent_resume.h"
 #include "transport/torrent_rules.h"
@@ -79,7 +80,8 @@ constexpr lt::alert_category_t ALERT_MASK =
     lt::alert_category::ip_block | lt::alert_category::performance_warning;
 
 void set_last_error(const std::string &text) {
-    ctx_copy_field(g_torrent_last_error, sizeof g_torrent_last_error, text.c_str());
+    ctx_copy_field(g_torrent_last_error, sizeof g_torrent_last_error,
+                   util_sanitize_text(text).c_str());
 }
 
 lt::settings_pack torrent_settings(const context_t *ctx) {
@@ -87,8 +89,9 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     lt::settings_pack s = lt::default_settings();
     s.set_str(sp::user_agent, "libtorrent/0.12.0.0");
     s.set_str(sp::peer_fingerprint, lt::generate_fingerprint("LT", 0, 12, 0, 0));
-    // Ports 6881 to 6889 on every IPv4 interface.
-    s.set_str(sp::listen_interfaces, "0.0.0.0:6881");
+    // Ports 6881 to 6889 on every IPv4 interface. The library then announces
+    // from each address apart: a tracker may answer from one and not another.
+    s.set_str(sp::listen_interfaces, g_torrent_listen_interfaces);
     s.set_int(sp::max_retry_port_bind, 8);
     s.set_bool(sp::enable_dht, false);
     s.set_bool(sp::enable_lsd, false);
@@ -202,12 +205,48 @@ std::string alert_text(const lt::alert *a) {
     return a->message();
 }
 
+std::string endpoint_text(const lt::tcp::endpoint &ep) {
+    return ep.address().to_string() + ":" + std::to_string(ep.port());
+}
+
+// The listen addresses from which the active torrent announces to a tracker.
+std::vector<std::string> announced_from(const char *tracker_url) {
+    std::vector<std::string> endpoints;
+    try {
+        for (const lt::announce_entry &ae : g_active.handle.trackers())
+            if (ae.url == tracker_url)
+                for (const lt::announce_endpoint &ep : ae.endpoints)
+                    if (ep.enabled)
+                        endpoints.push_back(endpoint_text(ep.local_endpoint));
+    } catch (const std::exception &) {
+        endpoints.clear();  // unknown: the addresses seen failing stand for them
+    }
+    return endpoints;
+}
+
+// Text from outside (a URL of the torrent file) as it may be logged.
+std::string shown_url(const char *url) {
+    return util_sanitize_text(torrent_mask_passwords(url));
+}
+
+int version_of(lt::protocol_version v) {
+    return v == lt::protocol_version::V1 ? TORRENT_V1 : TORRENT_V2;
+}
+
+void describe_tracker(const lt::tracker_alert *t, torrent_alert_t *d) {
+    d->url = shown_url(t->tracker_url());
+    d->endpoint = endpoint_text(t->local_endpoint);
+    d->endpoints = announced_from(t->tracker_url());
+}
+
 torrent_alert_t describe(const lt::alert *a, const std::string &message) {
     torrent_alert_t d{.kind = TORRENT_ALERT_OTHER,
                       .message = message,
                       .url = "",
                       .http_status = 0,
                       .versions = TORRENT_V1 | TORRENT_V2,
+                      .endpoint = "",
+                      .endpoints = {},
                       .connect_failure = false,
                       .connected_peers = 0,
                       .still_listening = false};
@@ -218,14 +257,16 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
         d.still_listening = holder().session->is_listening();
     } else if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a)) {
         d.kind = TORRENT_ALERT_WEBSEED_FAILED;
-        d.url = torrent_mask_passwords(u->server_url());
+        d.url = shown_url(u->server_url());
     } else if (const auto *t = lt::alert_cast<lt::tracker_error_alert>(a)) {
         d.kind = TORRENT_ALERT_TRACKER_FAILED;
-        d.url = torrent_mask_passwords(t->tracker_url());
+        describe_tracker(t, &d);
         d.http_status = tracker_status(t->error);
-        d.versions = t->version == lt::protocol_version::V1 ? TORRENT_V1 : TORRENT_V2;
-    } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
+        d.versions = version_of(t->version);
+    } else if (const auto *r = lt::alert_cast<lt::tracker_reply_alert>(a)) {
         d.kind = TORRENT_ALERT_TRACKER_REPLY;
+        describe_tracker(r, &d);
+        d.versions = version_of(r->version);
     } else if (lt::alert_cast<lt::file_error_alert>(a)) {
         d.kind = TORRENT_ALERT_FILE_ERROR;
     } else if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a)) {
@@ -275,6 +316,7 @@ void count_sources(const lt::torrent_info &ti, torrent_sources_t *s) {
                            .announce_versions = (ti.info_hashes().has_v1() ? TORRENT_V1 : 0) |
                                                 (ti.info_hashes().has_v2() ? TORRENT_V2 : 0),
                            .failed_trackers = {},
+                           .used_up_trackers = {},
                            .failed_webseeds = {}};
 }
 
@@ -302,6 +344,9 @@ torrent_state_t map_state(const lt::torrent_status &st, float *progress) {
 }
 
 }  // namespace
+
+const char *g_torrent_listen_interfaces = "0.0.0.0:6881";
+time_t (*g_torrent_clock)(time_t *) = time;
 
 int torrent_start(const char *torrent_path, const char *save_dir, const context_t *ctx) {
     if (g_active.state != TORRENT_IDLE)
@@ -339,10 +384,11 @@ int torrent_poll_alert(torrent_event_t *event) {
             a = next_alert();
         if (a == nullptr)
             return 0;
-        const std::string message = torrent_mask_passwords(alert_text(a));
+        // Alert texts carry what trackers, web seeds and peers say.
+        const std::string message = util_sanitize_text(torrent_mask_passwords(alert_text(a)));
         set_last_error(message);
         torrent_verdict_t v = torrent_translate(describe(a, message), &g_active.sources,
-                                                &g_tracker_error_since, time(nullptr));
+                                                &g_tracker_error_since, g_torrent_clock(nullptr));
         if (g_active.state != TORRENT_IDLE)
             act_on(a, v);
         log_message(v.level, "%s", v.line.c_str());

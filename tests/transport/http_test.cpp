@@ -172,6 +172,38 @@ TEST_F(HttpTest, ACancelConfirmedInTheDialogStopsTheTransfer) {
     EXPECT_EQ(entries(dest_).size(), 1u);
 }
 
+TEST_F(HttpTest, AHungUpTerminalOrMouseIsNoLongerWatched) {
+    // About two seconds of transfer.
+    NginxServer slow(root_, {.limit_rate = "1536k", .extra = "", .tls = false, .port = 0});
+    PathBuffer buf(slow.url("/pkg/archive.bin"));
+    Measured m{};
+    {
+        HungUpInput gone;
+        m = measured([&] {
+            return http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, gone.dialog());
+        });
+    }
+    EXPECT_EQ(m.result, OP_DONE) << last_message();
+    EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_) << "the payload differs";
+    // The loop waited instead of spinning on the dead descriptors.
+    EXPECT_GT(m.wall, 1.0);
+    EXPECT_LT(m.cpu, m.wall / 8) << "CPU seconds in " << m.wall << " s";
+}
+
+TEST_F(HttpTest, ControlCharactersOfAUrlStayOutOfTheLog) {
+    // An update list may carry any character in a URL.
+    PathBuffer buf(server_->url("/pkg/a\x1b[2Jb\x07\nFAKE LINE \xc2\x9b"));
+
+    http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr);
+
+    std::string logged = log_.text();
+    EXPECT_NE(logged.find("[transport] download " + server_->url("/pkg/a?[2Jb??FAKE LINE ?")),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find_first_of("\x1b\x07"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
+}
+
 TEST(HttpRules, TargetPathIsTheDirectoryAndTheUrlsLastPart) {
     struct Case {
         const char *url, *dir, *path;
@@ -202,6 +234,30 @@ TEST(HttpRules, StatusLines) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(http_status_line(c.status), c.line) << c.status;
+}
+
+TEST(HttpRules, TheOutcomeOfATransfer) {
+    struct Case {
+        int status;
+        CURLcode error;
+        bool cancelled;
+        op_result_t result;
+    };
+    const Case cases[] = {
+        {200, CURLE_OK, false, OP_DONE},
+        {0, CURLE_COULDNT_CONNECT, false, OP_ERROR},
+        {404, CURLE_OK, false, OP_ERROR},
+        {200, CURLE_OK, true, OP_CANCELLED},
+        // A cancel stands whatever else went wrong.
+        {200, CURLE_RECV_ERROR, true, OP_CANCELLED},
+        {503, CURLE_OK, true, OP_CANCELLED},
+        // Nothing was left to fetch.
+        {416, CURLE_OK, false, OP_DONE},
+        {416, CURLE_RECV_ERROR, true, OP_DONE},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(http_result(c.status, c.error, c.cancelled), c.result)
+            << c.status << " " << c.error << " " << c.cancelled;
 }
 
 class HttpProxyTest : public HttpTest {};

@@ -13,14 +13,27 @@ namespace {
 torrent_alert_t alert(torrent_alert_kind_t kind, const std::string &url = "", int status = 0,
                       bool connect_failure = false, int connected_peers = 0) {
     return {.kind = kind, .message = "msg", .url = url, .http_status = status,
-            .versions = TORRENT_V1, .connect_failure = connect_failure,
-            .connected_peers = connected_peers, .still_listening = false};
+            .versions = TORRENT_V1, .endpoint = "", .endpoints = {},
+            .connect_failure = connect_failure, .connected_peers = connected_peers,
+            .still_listening = false};
+}
+
+// An alert of the one tracker, which the torrent announces to from two
+// listen addresses, A (loopback) and B.
+const std::string A = "127.0.0.1:6881", B = "192.0.2.2:6881";
+torrent_alert_t tracker(torrent_alert_kind_t kind, const std::string &endpoint,
+                        int versions = TORRENT_V1) {
+    torrent_alert_t a = alert(kind, "http://t/announce", 0);
+    a.versions = versions;
+    a.endpoint = endpoint;
+    a.endpoints = {A, B};
+    return a;
 }
 
 torrent_sources_t sources(int trackers, int webseeds, int versions = TORRENT_V1) {
     return {.trackers_left = trackers, .webseeds_left = webseeds, .peer_retries = 0,
             .completed = false, .announce_versions = versions, .failed_trackers = {},
-            .failed_webseeds = {}};
+            .used_up_trackers = {}, .failed_webseeds = {}};
 }
 
 // One alert of a scenario, at a time, and what it must give.
@@ -97,6 +110,49 @@ TEST(TorrentRules, AHybridTorrentsTrackerIsUsedUpOnceBothVersionsFailed) {
              {v2, 101, TORRENT_EVENT_NONE},
              {v1, 102, TORRENT_EVENT_TRACKER_FAILED},
          });
+}
+
+TEST(TorrentRules, ATrackerIsUsedUpOnlyOnceItFailedFromEveryAddress) {
+    const auto fail = TORRENT_ALERT_TRACKER_FAILED;
+    const auto reply = TORRENT_ALERT_TRACKER_REPLY;
+    // Past the grace period from the start; each step after the last reply's.
+    struct Case {
+        const char *name;
+        torrent_sources_t sources;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"one address that can't reach it leaves the other",
+         sources(1, 0),
+         {{tracker(fail, B), 100, TORRENT_EVENT_NONE},
+          {tracker(fail, B), 101, TORRENT_EVENT_NONE},
+          {tracker(fail, A), 102, TORRENT_EVENT_TRACKER_FAILED}}},
+        {"an answer clears the failure from its address",
+         sources(1, 0),
+         {{tracker(fail, A), 100, TORRENT_EVENT_NONE},
+          {tracker(reply, A), 110, TORRENT_EVENT_NONE},
+          {tracker(fail, B), 200, TORRENT_EVENT_NONE},
+          {tracker(fail, A), 300, TORRENT_EVENT_TRACKER_FAILED}}},
+        {"a used-up tracker that answers again is a source again",
+         sources(1, 1),
+         {{tracker(fail, A), 100, TORRENT_EVENT_NONE},
+          {tracker(fail, B), 101, TORRENT_EVENT_NONE},  // the web seed is left
+          {tracker(reply, A), 110, TORRENT_EVENT_NONE},
+          {alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/f"), 200, TORRENT_EVENT_NONE},
+          {tracker(fail, A), 300, TORRENT_EVENT_TRACKER_FAILED}}},
+        {"a hybrid torrent: every version from every address",
+         sources(1, 0, TORRENT_V1 | TORRENT_V2),
+         {{tracker(fail, A, TORRENT_V1), 100, TORRENT_EVENT_NONE},
+          {tracker(fail, A, TORRENT_V2), 101, TORRENT_EVENT_NONE},
+          {tracker(fail, B, TORRENT_V1), 102, TORRENT_EVENT_NONE},
+          {tracker(reply, A, TORRENT_V2), 103, TORRENT_EVENT_NONE},
+          {tracker(fail, B, TORRENT_V2), 200, TORRENT_EVENT_NONE},
+          {tracker(fail, A, TORRENT_V2), 300, TORRENT_EVENT_TRACKER_FAILED}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c.sources, 1, c.steps);
+    }
 }
 
 TEST(TorrentRules, TenReannouncesForFailedPeerConnectionsThenGiveUp) {

@@ -18,6 +18,28 @@ testkit::TorrentOptions web_seeded(const std::string &url) {
     return {.trackers = {}, .web_seeds = {url}, .v1_only = false, .piece_size = 0};
 }
 
+// Sets a process-wide setting of the session for the life of the object.
+template <class T>
+class Override {
+public:
+    Override(T &setting, T value) : setting_(setting), saved_(setting) { setting = value; }
+    ~Override() { setting_ = saved_; }
+    Override(const Override &) = delete;
+    Override &operator=(const Override &) = delete;
+
+private:
+    T &setting_;
+    T saved_;
+};
+
+// Each reading 20 seconds after the one before, so that no alert falls
+// within the tracker grace period of an earlier one. It starts a day back:
+// the reference time it leaves behind is not ahead of the real clock.
+time_t twenty_seconds_per_reading(time_t *) {
+    static time_t now = time(nullptr) - 86400;
+    return now += 20;
+}
+
 class TorrentTest : public TransportTest {
 protected:
     void SetUp() override {
@@ -93,6 +115,44 @@ TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
     EXPECT_EQ(progress_calls().back().title, "completed");
 }
 
+TEST_F(TorrentTest, ATrackerThatAnswersIsKeptWhenAnotherListenAddressCannotReachIt) {
+    // The session announces from two addresses. nginx hands the announces
+    // from 127.0.0.1 to opentracker and those from 127.0.0.2 to a server
+    // that never answers: they fail after a second, while the seeder that
+    // the tracker named is still sending.
+    Override<const char *> listen(g_torrent_listen_interfaces, "127.0.0.1:6881,127.0.0.2:6881");
+    Override<time_t (*)(time_t *)> clock(g_torrent_clock, twenty_seconds_per_reading);
+    const testkit::TorrentOptions v1{.trackers = {}, .web_seeds = {}, .v1_only = true,
+                                     .piece_size = 0};
+    testkit::Tracker tracker({testkit::make_torrent(seed_dir_ + "/archive.bin",
+                                                    tmp_ / "probe.torrent", v1)});
+    testkit::SilentPort silent;
+    NginxServer front(
+        seed_dir_,
+        {.limit_rate = "",
+         .extra = "    location /announce {\n"
+                  "      proxy_read_timeout 1s;\n"
+                  "      if ($remote_addr = 127.0.0.2) {\n"
+                  "        proxy_pass http://127.0.0.1:" + std::to_string(silent.port()) + ";\n"
+                  "      }\n"
+                  "      proxy_pass http://127.0.0.1:" + std::to_string(tracker.port()) + ";\n"
+                  "    }",
+         .tls = false,
+         .port = 0});
+    std::string torrent = make_torrent(
+        {.trackers = {front.url("/announce")}, .web_seeds = {}, .v1_only = true, .piece_size = 0});
+    testkit::Seeder seeder(torrent, seed_dir_, 1 << 20);  // about 4 s for the payload
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+    // The announce from the other address did fail meanwhile.
+    EXPECT_NE(log_.text().find("[WARN] [transport] general error (archive.bin (" +
+                               front.url("/announce") + ")[127.0.0.2:"),
+              std::string::npos)
+        << log_.text();
+}
+
 TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
     std::string torrent;
     {
@@ -104,10 +164,35 @@ TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-    // Complete from the start: no piece was looked for.
+    // Complete from the start: the data was neither checked nor looked for.
     std::string second_run = log_.text().substr(first_run.size());
+    EXPECT_EQ(second_run.find("state changed to: checking"), std::string::npos) << second_run;
     EXPECT_EQ(second_run.find("state changed to: downloading"), std::string::npos) << second_run;
     EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+}
+
+TEST_F(TorrentTest, PeersNamedByAResumeFileAreNotTried) {
+    // A resume file made by hand for this torrent, with no piece and a peer
+    // to try: a port that would take the connection.
+    testkit::SilentPort peer;
+    NginxServer slow(seed_dir_, {.limit_rate = "2m", .extra = "", .tls = false, .port = 0});
+    std::string torrent = make_torrent({.trackers = {},
+                                        .web_seeds = {slow.url("/archive.bin")},
+                                        .v1_only = true,
+                                        .piece_size = 0});
+    std::string hash;
+    for (size_t i = 0; i + 1 < info_hash_.size(); i += 2)
+        hash += static_cast<char>(std::stoi(info_hash_.substr(i, 2), nullptr, 16));
+    const std::string address{'\x7f', '\0', '\0', '\x01', static_cast<char>(peer.port() >> 8),
+                              static_cast<char>(peer.port() & 0xff)};
+    testkit::write_file(resume_path(), "d11:file-format22:libtorrent resume file"
+                                       "12:file-versioni1e9:info-hash20:" + hash +
+                                           "5:peers6:" + address + "e");
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+    EXPECT_EQ(peer.connections(), 0);
 }
 
 TEST_F(TorrentTest, ABadResumeFileNeverStopsADownload) {
@@ -177,6 +262,29 @@ TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
     EXPECT_EQ(last_message(), "[http transport] general error (404 Not Found) for url " + url);
 }
 
+TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
+    // The tracker refuses with a reason that would clear the screen, set the
+    // terminal's title and forge a log line; a web seed delivers meanwhile.
+    const std::string reason = "nope\x1b[2J\x1b]0;pwned\x07\nFAKE LINE \xc2\x9b";
+    NginxServer web(seed_dir_,
+                    {.limit_rate = "2m",
+                     .extra = "    location /announce { return 200 \"d14:failure reason" +
+                              std::to_string(reason.size()) + ":" + reason + "e\"; }",
+                     .tls = false,
+                     .port = 0});
+    std::string torrent = make_torrent({.trackers = {web.url("/announce")},
+                                        .web_seeds = {web.url("/archive.bin")},
+                                        .v1_only = false,
+                                        .piece_size = 0});
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    std::string logged = log_.text();
+    EXPECT_NE(logged.find("nope?[2J?]0;pwned??FAKE LINE ?"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find_first_of("\x1b\x07"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
+}
+
 TEST_F(TorrentTest, ATorrentFileThatIsNoTorrentDoesNotStart) {
     std::string bad = tmp_ / "meta/bad.bin.torrent";
     testkit::write_file(bad, "not bencoded at all");
@@ -231,6 +339,26 @@ TEST_F(TorrentTest, ACancelConfirmedInTheDialogStopsTheDownload) {
     torrent_state_t state;
     torrent_get_progress(&progress, &state);
     EXPECT_EQ(state, TORRENT_IDLE);
+}
+
+TEST_F(TorrentTest, AHungUpTerminalOrMouseIsNoLongerWatched) {
+    // About two seconds of transfer.
+    NginxServer slow(seed_dir_, {.limit_rate = "2m", .extra = "", .tls = false, .port = 0});
+    std::string torrent = make_torrent(web_seeded(slow.url("/archive.bin")));
+    PathBuffer buf(torrent);
+    Measured m{};
+    {
+        HungUpInput gone;
+        m = measured([&] {
+            return torrent_download(buf.buf, save_dir_.c_str(), ctx_.get(), record_progress,
+                                    gone.dialog());
+        });
+    }
+    EXPECT_EQ(m.result, OP_DONE) << log_.text();
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+    // The loop waited instead of spinning on the dead descriptors.
+    EXPECT_GT(m.wall, 1.0);
+    EXPECT_LT(m.cpu, m.wall / 8) << "CPU seconds in " << m.wall << " s";
 }
 
 TEST_F(TorrentTest, WebSeedsGoThroughTheProxyWithItsLogin) {

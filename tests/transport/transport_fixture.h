@@ -2,10 +2,13 @@
 // a temporary file, and a recorder for the progress callback.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,28 +70,40 @@ struct PathBuffer {
     std::string str() const { return buf; }
 };
 
-// Stands in for the progress dialog that the toolkit provides: a key waits
-// on standard input and the cancel question is answered Yes at once.
-class ConfirmedCancel {
+// Stands in for the progress dialog that the toolkit provides: standard
+// input is a pipe that the test writes keys into, and the operations answer
+// the cancel question.
+class DialogStandIn {
 public:
-    ConfirmedCancel() {
+    explicit DialogStandIn(const transfer_dialog_ops_t *ops) {
         saved_stdin_ = dup(0);
         EXPECT_EQ(pipe(keys_), 0);
-        EXPECT_EQ(write(keys_[1], "\n", 1), 1);
         dup2(keys_[0], 0);
-        transfer_set_dialog_ops(&OPS);
+        transfer_set_dialog_ops(ops);
     }
-    ~ConfirmedCancel() {
+    ~DialogStandIn() {
         transfer_set_dialog_ops(nullptr);
         dup2(saved_stdin_, 0);
         for (int fd : {saved_stdin_, keys_[0], keys_[1]})
-            close(fd);
+            if (fd >= 0)
+                close(fd);
     }
-    ConfirmedCancel(const ConfirmedCancel &) = delete;
-    ConfirmedCancel &operator=(const ConfirmedCancel &) = delete;
+    DialogStandIn(const DialogStandIn &) = delete;
+    DialogStandIn &operator=(const DialogStandIn &) = delete;
 
     // Only handed through to the operations.
     tui_form_t *dialog() { return reinterpret_cast<tui_form_t *>(this); }
+
+protected:
+    int saved_stdin_ = -1;
+    int keys_[2] = {-1, -1};  // the pipe behind standard input
+};
+
+// A key waits on standard input and the cancel question is answered Yes at
+// once.
+class ConfirmedCancel : public DialogStandIn {
+public:
+    ConfirmedCancel() : DialogStandIn(&OPS) { EXPECT_EQ(write(keys_[1], "\n", 1), 1); }
     static inline std::string question;
 
 private:
@@ -99,8 +114,48 @@ private:
     static int no_mouse() { return 0; }
     static constexpr transfer_dialog_ops_t OPS = {.poll_cancel = confirm,
                                                   .extra_input_fd = no_mouse};
-    int saved_stdin_ = -1;
-    int keys_[2] = {-1, -1};
 };
+
+// The terminal and the mouse connection are gone: standard input is a pipe
+// whose writer is closed, the mouse descriptor is not open. The cancel
+// question is never answered Yes.
+class HungUpInput : public DialogStandIn {
+public:
+    HungUpInput() : DialogStandIn(&OPS) {
+        close(keys_[1]);
+        keys_[1] = -1;
+        EXPECT_EQ(fcntl(CLOSED_FD, F_GETFD), -1) << "descriptor " << CLOSED_FD << " is open";
+    }
+
+private:
+    static constexpr int CLOSED_FD = 999;
+    static int never(tui_form_t *, const char *) { return 0; }
+    static int closed_mouse() { return CLOSED_FD; }
+    static constexpr transfer_dialog_ops_t OPS = {.poll_cancel = never,
+                                                  .extra_input_fd = closed_mouse};
+};
+
+// A transfer run by a test, with its wall-clock time and the CPU time of
+// the calling thread, in seconds: the transfer loops run on that thread, the
+// libraries' own threads do not count.
+struct Measured {
+    op_result_t result;
+    double wall, cpu;
+};
+
+template <class Transfer>
+Measured measured(Transfer transfer) {
+    auto cpu_now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_now();
+    Measured m{.result = transfer(), .wall = 0, .cpu = 0};
+    m.cpu = cpu_now() - cpu_start;
+    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+}
 
 }  // namespace transport_test
