@@ -30,6 +30,14 @@ protected:
             std::this_thread::sleep_for(10ms);
         return testkit::exists(path);
     }
+    // Raises the termination flag once the archive has written its ".ready"
+    // file; join the thread after the extraction returned.
+    std::thread terminate_when_ready() {
+        return std::thread([this] {
+            if (wait_for_file(archive_path() + ".ready"))
+                g_terminate_requested = 1;
+        });
+    }
     std::string console_;
 };
 
@@ -90,10 +98,7 @@ TEST_F(Extract, NoTemporaryDirectory) {
 TEST_F(Extract, TheTerminationFlagSendsSigtrapToTheArchivesGroup) {
     write_archive("#!/bin/sh\ntrap 'echo trapped > \"$0.trapped\"; exit 0' TRAP\n"
                   "touch \"$0.ready\"\nwhile :; do sleep 1; done\n");
-    std::thread terminate([&] {
-        if (wait_for_file(archive_path() + ".ready"))
-            g_terminate_requested = 1;
-    });
+    std::thread terminate = terminate_when_ready();
     EXPECT_EQ(extract_expecting(OP_CANCELLED),
               "[general] extraction process was terminated by user");
     terminate.join();
@@ -103,10 +108,7 @@ TEST_F(Extract, TheTerminationFlagSendsSigtrapToTheArchivesGroup) {
 TEST_F(Extract, AnArchiveThatClosedItsOutputCanStillBeCancelled) {
     write_archive("#!/bin/sh\nexec >/dev/null 2>&1\ntrap 'exit 0' TRAP\n"
                   "touch \"$0.ready\"\nwhile :; do sleep 1; done\n");
-    std::thread terminate([&] {
-        if (wait_for_file(archive_path() + ".ready"))
-            g_terminate_requested = 1;
-    });
+    std::thread terminate = terminate_when_ready();
     EXPECT_EQ(extract_expecting(OP_CANCELLED),
               "[general] extraction process was terminated by user");
     terminate.join();
@@ -114,10 +116,7 @@ TEST_F(Extract, AnArchiveThatClosedItsOutputCanStillBeCancelled) {
 
 TEST_F(Extract, AnArchiveThatIgnoresTheCancelIsKilled) {
     write_archive("#!/bin/sh\ntrap '' TRAP\ntouch \"$0.ready\"\nwhile :; do sleep 1; done\n");
-    std::thread terminate([&] {
-        if (wait_for_file(archive_path() + ".ready"))
-            g_terminate_requested = 1;
-    });
+    std::thread terminate = terminate_when_ready();
     auto start = std::chrono::steady_clock::now();
     extract_expecting(OP_CANCELLED);
     terminate.join();
