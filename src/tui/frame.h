@@ -1,0 +1,38 @@
+// The outer box of a widget: its size cut to the parent, its place, its
+// window and shadow, and the move and erase that every kind does to all its
+// windows at once. The kinds compute their own sizes from their contents
+// (each kind's rule differs); everything after that is here.
+#pragma once
+
+#include <initializer_list>
+
+#include "tui/widget.h"
+
+// Cuts a box to the parent window's size; a parent of none leaves it.
+void tui_frame_cut(WINDOW *parent, int *width, int *height);
+
+// Places a box of width x height inside parent (x and y as
+// tui_align_position takes them, screen coordinates after) and makes its
+// window: a subwindow of parent when subwindow is set, else a new window.
+// keypad is on for it. None when curses cannot make it.
+WINDOW *tui_frame_open(WINDOW *parent, int *x, int *y, int width, int height, int subwindow);
+
+// A shadow of width x height one row down and one column right of a box
+// whose origin is x, y (screen coordinates); none when it cannot be made,
+// which leaves the box without a shadow.
+WINDOW *tui_frame_shadow(WINDOW *parent, int x, int y, int width, int height, int subwindow);
+
+// The body of every move slot: the new origin is x, y, or the window's
+// origin plus x, y when relative is set (-1 plus x, y without a window),
+// aligned inside parent for a box_width x box_height box; every window of the
+// list is shifted by the difference from the window's old origin and parent
+// is refreshed. The caller redraws when asked to.
+void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_height, int x, int y,
+                    int relative, std::initializer_list<WINDOW *> windows);
+
+// The body of every erase slot: nothing unless the widget is live; then
+// each window of the list is erased from the terminal, in the list's order.
+void tui_frame_erase(const tui_widget_t *widget, std::initializer_list<WINDOW *> windows);
+
+// wbkgd of every window of the list (none skipped).
+void tui_frame_background(std::initializer_list<WINDOW *> windows, chtype attr);

@@ -1,0 +1,25 @@
+// The shared first and last steps of every kind's handle_key.
+#include "tui/kind.h"
+
+#include "tui/input.h"
+
+tui_key_step_t tui_key_begin(tui_widget_t *widget, tui_exit_reason_t *exit_copy, int key) {
+    tui_set_exit_reason(widget, exit_copy, 0);
+    int kind = widget->ops->kind;
+    if (widget->pre_hook != nullptr &&
+        widget->pre_hook(kind, widget, widget->pre_hook_data, key) == 0)
+        return TUI_KEY_SWALLOWED;
+    if (tui_run_binding(kind, widget, key) == 0)
+        return TUI_KEY_OWN;
+    if (widget->binding_exit != TUI_EXIT_NONE) {
+        if (exit_copy != nullptr)
+            *exit_copy = widget->binding_exit;
+        widget->exit_reason = widget->binding_exit;
+    }
+    return TUI_KEY_BOUND;
+}
+
+void tui_key_end(tui_widget_t *widget, int key) {
+    if (widget->post_hook != nullptr)
+        widget->post_hook(widget->ops->kind, widget, widget->post_hook_data, key);
+}

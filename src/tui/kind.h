@@ -1,0 +1,40 @@
+// What every widget kind shares: the operations table builder and the first
+// and last steps of handle_key. A kind's file holds only what makes it that
+// kind; these are the parts each kind would otherwise write again.
+#pragma once
+
+#include "tui/widget.h"
+
+// Fills the seven box-character slots with the shared setters, so a kind's
+// table names only its own slots (designated, in the declared order):
+//   const tui_widget_ops_t TUI_LABEL_OPS = tui_kind_ops({.kind = ..., ...});
+constexpr tui_widget_ops_t tui_kind_ops(tui_widget_ops_t ops) {
+    ops.set_corner_ul = tui_widget_set_corner_ul;
+    ops.set_corner_ur = tui_widget_set_corner_ur;
+    ops.set_corner_ll = tui_widget_set_corner_ll;
+    ops.set_corner_lr = tui_widget_set_corner_lr;
+    ops.set_line_vert = tui_widget_set_line_vert;
+    ops.set_line_horiz = tui_widget_set_line_horiz;
+    ops.set_box_attr = tui_widget_set_box_attr;
+    return ops;
+}
+
+// How the first steps of handle_key left a key.
+enum tui_key_step_t : int {
+    TUI_KEY_OWN = 0,        // the kind handles the key itself
+    TUI_KEY_SWALLOWED = 1,  // the pre hook returned 0
+    TUI_KEY_BOUND = 2,      // a binding consumed it (binding_exit imposed when set)
+};
+
+// Steps 1 to 3 of every kind: the exit reason becomes UNDECIDED (in the
+// kind's copy and the header), the pre hook runs, then the key bindings.
+tui_key_step_t tui_key_begin(tui_widget_t *widget, tui_exit_reason_t *exit_copy, int key);
+// The post hook, for a key that did not end the widget.
+void tui_key_end(tui_widget_t *widget, int key);
+
+// The record of a widget when it is live and of the kind, else none.
+template <class Kind>
+Kind *tui_kind_cast(tui_widget_t *widget, int kind) {
+    return tui_widget_exists(widget) && widget->ops->kind == kind ? static_cast<Kind *>(widget)
+                                                                   : nullptr;
+}
