@@ -12,7 +12,14 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/util.h"
-#include "index/catalogue.h"
+
+namespace {
+
+vec_item_free_fn g_versions_free = nullptr;
+
+}  // namespace
+
+void ctx_set_versions_free(vec_item_free_fn item_free) { g_versions_free = item_free; }
 
 void ctx_copy_field(char *field, size_t size, const char *text) {
     if (size == 0)
@@ -113,7 +120,7 @@ void ctx_destroy(context_t *ctx) {
 void ctx_free(context_t *ctx) {
     if (ctx == nullptr)
         return;
-    vec_free(ctx->versions, index_version_free);
+    vec_free(ctx->versions, g_versions_free);
     vec_free(ctx->selected_versions, nullptr);
     vec_free(ctx->downloaded_files, vec_item_free);
     vec_free(ctx->check_messages, vec_item_free);

@@ -5,7 +5,8 @@
 // the log stream, the versions of the loaded index (and through them their
 // templates), the texts of downloaded_files, check_messages and check_lines,
 // version_filter and the main form. selected_versions only borrows from
-// versions.
+// versions. The core does not know the catalogue: the layer that makes
+// versions registers how they are freed (ctx_set_versions_free).
 #pragma once
 
 #include <csignal>
@@ -43,6 +44,14 @@ enum screen_result_t {
 };
 
 enum next_step_t { STEP_PROCEED = 1, STEP_SETTINGS = 2, STEP_SUMMARY = 6 };
+
+// The wizard's components choice (the context's template_set); never stored
+// in a version's components_set.
+enum template_set_t {
+    TEMPLATE_SET_DEFAULT = 0,
+    TEMPLATE_SET_FULL = 1,
+    TEMPLATE_SET_CUSTOM = 2,
+};
 
 struct context_t;
 struct tui_form_t;
@@ -106,6 +115,10 @@ void ctx_open_log(context_t *ctx);
 void ctx_close_log(context_t *ctx);
 void ctx_destroy(context_t *ctx);
 void ctx_free(context_t *ctx);
+
+// The item destructor of versions, registered by the catalogue when it makes
+// a version; none while no version was ever made.
+void ctx_set_versions_free(vec_item_free_fn item_free);
 
 // Signals and run-mode flags.
 int ctx_init_signals();

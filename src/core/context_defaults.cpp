@@ -1,5 +1,4 @@
 #include "core/context.h"
-#include "index/catalogue.h"
 
 const char *const g_program_version = "4.7.0";
 const char *const g_program_build = "6";
