@@ -16,10 +16,25 @@
 namespace {
 
 vec_item_free_fn g_versions_free = nullptr;
+ctx_screen_release_fn g_main_screen_release = nullptr;
+
+// Ends the main form first, so that what is said after it reaches a terminal
+// that is back to normal.
+void release_main_screen(context_t *ctx) {
+    if (ctx->main_screen == nullptr)
+        return;
+    if (g_main_screen_release != nullptr)
+        g_main_screen_release(ctx->main_screen);
+    ctx->main_screen = nullptr;
+}
 
 }  // namespace
 
 void ctx_set_versions_free(vec_item_free_fn item_free) { g_versions_free = item_free; }
+
+void ctx_set_main_screen_release(ctx_screen_release_fn release) {
+    g_main_screen_release = release;
+}
 
 void ctx_copy_field(char *field, size_t size, const char *text) {
     if (size == 0)
@@ -65,6 +80,7 @@ void ctx_make_paths(context_t *ctx) {
         if (full.size() > CTX_PATH_SIZE - 1) {
             // Cut paths would put the files somewhere else: start-up ends.
             log_message(LOG_FATAL, "[general] home directory %s is too long", home.c_str());
+            ctx_destroy(ctx);
             exit(1);
         }
         ctx_copy_field(path, CTX_PATH_SIZE, full.c_str());
@@ -78,7 +94,12 @@ void ctx_open_log(context_t *ctx) {
     // Close-on-exec: the installer gets the log's path, not our descriptor.
     ctx->log_stream = fopen(ctx->log_path, "a+e");
     if (ctx->log_stream == nullptr) {
-        log_message(LOG_FATAL, "Error opening log file %s: \n\t%s", ctx->log_path, strerror(errno));
+        const int err = errno;
+        // Also reached when the log is reopened after the installer, with the
+        // wizard's main form up.
+        release_main_screen(ctx);
+        log_message(LOG_FATAL, "Error opening log file %s: \n\t%s", ctx->log_path, strerror(err));
+        ctx_destroy(ctx);
         exit(1);
     }
     log_set_stream(ctx->log_stream);
@@ -114,6 +135,7 @@ context_t *ctx_create() {
 void ctx_destroy(context_t *ctx) {
     if (ctx == nullptr)
         return;
+    release_main_screen(ctx);
     ctx_free(ctx);
 }
 

@@ -5,8 +5,9 @@
 // the log stream, the versions of the loaded index (and through them their
 // templates), the texts of downloaded_files, check_messages and check_lines,
 // version_filter and the main form. selected_versions only borrows from
-// versions. The core does not know the catalogue: the layer that makes
-// versions registers how they are freed (ctx_set_versions_free).
+// versions. The core knows neither the catalogue nor the toolkit: the layers
+// that make versions and the main form register how they are freed
+// (ctx_set_versions_free, ctx_set_main_screen_release).
 #pragma once
 
 #include <csignal>
@@ -113,12 +114,18 @@ const char *ctx_home_dir();
 void ctx_make_paths(context_t *ctx);
 void ctx_open_log(context_t *ctx);
 void ctx_close_log(context_t *ctx);
+// Ends the main form (through the registered release) when one is set, then
+// ctx_free. Every way out of the program passes here.
 void ctx_destroy(context_t *ctx);
 void ctx_free(context_t *ctx);
 
 // The item destructor of versions, registered by the catalogue when it makes
 // a version; none while no version was ever made.
 void ctx_set_versions_free(vec_item_free_fn item_free);
+// Destroys the main form's widgets and the form and restores the terminal;
+// registered by the wizard with the main form. none: nothing to release.
+using ctx_screen_release_fn = void (*)(tui_form_t *main_screen);
+void ctx_set_main_screen_release(ctx_screen_release_fn release);
 
 // Signals and run-mode flags.
 int ctx_init_signals();

@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/context.h"
 #include "core/log.h"
@@ -94,6 +96,68 @@ TEST(Context, ResizeFlag) {
     ASSERT_EQ(ctx_init_signals(), 0);
     EXPECT_EQ(g_resize_pending, 0);
     signal(SIGWINCH, SIG_DFL);
+}
+
+// What the registered release and destructor were handed.
+std::vector<tui_form_t *> g_released;
+int g_versions_freed = 0;
+
+void record_release(tui_form_t *form) {
+    g_released.push_back(form);
+    // For the exit test: the order of what reaches standard error.
+    fprintf(stderr, "released %zu\n", g_released.size());
+}
+
+void count_version_free(void *item) {
+    ++g_versions_freed;
+    free(item);
+}
+
+tui_form_t *fake_form(int n) { return reinterpret_cast<tui_form_t *>(static_cast<intptr_t>(n)); }
+
+struct ReleaseHooks : ::testing::Test {
+    void SetUp() override {
+        g_released.clear();
+        g_versions_freed = 0;
+        ctx_set_main_screen_release(record_release);
+        ctx_set_versions_free(count_version_free);
+    }
+    void TearDown() override {
+        ctx_set_main_screen_release(nullptr);
+        ctx_set_versions_free(nullptr);
+    }
+    context_t *made() {
+        auto *ctx = new context_t;
+        EXPECT_EQ(ctx_init(ctx), 0);
+        return ctx;
+    }
+};
+
+TEST_F(ReleaseHooks, DestroyEndsTheMainFormOnceAndFreesTheVersions) {
+    context_t *ctx = made();
+    ctx->main_screen = fake_form(42);
+    for (int i = 0; i < 3; ++i)
+        vec_append(ctx->versions, strdup("version"));
+    ctx_destroy(ctx);
+    EXPECT_EQ(g_released, std::vector<tui_form_t *>{fake_form(42)});
+    EXPECT_EQ(g_versions_freed, 3);
+
+    // The unattended mode has no main form: nothing to release.
+    ctx_destroy(made());
+    EXPECT_EQ(g_released.size(), 1u);
+}
+
+TEST_F(ReleaseHooks, ALogThatCannotBeReopenedEndsTheFormBeforeItSaysWhy) {
+    // As after the installer: the wizard's form is up, the log is reopened.
+    testkit::TempDir tmp;
+    EXPECT_EXIT(
+        {
+            context_t *ctx = made();
+            ctx->main_screen = fake_form(7);
+            ctx_set_field(ctx->log_path, tmp.path().c_str());  // a directory
+            ctx_open_log(ctx);
+        },
+        ::testing::ExitedWithCode(1), "^released 1\nError opening log file [^\n]*\n");
 }
 
 }  // namespace
