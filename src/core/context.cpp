@@ -36,6 +36,11 @@ void ctx_set_main_screen_release(ctx_screen_release_fn release) {
     g_main_screen_release = release;
 }
 
+void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]) {
+    for (int i = 0; i < WIZ_SCREEN_COUNT; ++i)
+        ctx->screens[i] = table[i];
+}
+
 void ctx_copy_field(char *field, size_t size, const char *text) {
     if (size == 0)
         return;

@@ -7,7 +7,8 @@
 // version_filter and the main form. selected_versions only borrows from
 // versions. The core knows neither the catalogue nor the toolkit: the layers
 // that make versions and the main form register how they are freed
-// (ctx_set_versions_free, ctx_set_main_screen_release).
+// (ctx_set_versions_free, ctx_set_main_screen_release), and the wizard
+// installs its state table (ctx_set_screens).
 #pragma once
 
 #include <csignal>
@@ -126,6 +127,9 @@ void ctx_set_versions_free(vec_item_free_fn item_free);
 // registered by the wizard with the main form. none: nothing to release.
 using ctx_screen_release_fn = void (*)(tui_form_t *main_screen);
 void ctx_set_main_screen_release(ctx_screen_release_fn release);
+// Copies the wizard's state table (WIZ_SCREEN_COUNT entries) into the
+// context; the defaults hold an empty one.
+void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]);
 
 // Signals and run-mode flags.
 int ctx_init_signals();

@@ -26,6 +26,7 @@ const context_t CONTEXT_DEFAULTS = {
     .host_arch = "",
     .host_platform = "Linux",
     .template_set = TEMPLATE_SET_DEFAULT,
+    // Empty: the core knows no screen; the wizard installs its table at start.
     .screens = {},
     .wizard_state = WIZ_WELCOME,
     .next_step = 0,

@@ -160,4 +160,37 @@ TEST_F(ReleaseHooks, ALogThatCannotBeReopenedEndsTheFormBeforeItSaysWhy) {
         ::testing::ExitedWithCode(1), "^released 1\nError opening log file [^\n]*\n");
 }
 
+// One distinct set of slots per state, so that an entry copied to the wrong
+// place shows.
+template <int N>
+struct stand_in_screen {
+    static tui_form_t *create(context_t *) { return nullptr; }
+    static int run(tui_form_t *, context_t *, tui_form_t *, screen_handler_fn_t) { return N; }
+    static int handler(tui_widget_t *, int, context_t *) { return N; }
+    static void leave(int, context_t *ctx) { ctx->wizard_state = N; }
+    static constexpr wizard_screen_t entry{create, run, handler, leave};
+};
+
+TEST(Context, TheDefaultsHoldAnEmptyStateTableThatTheWizardFills) {
+    for (const wizard_screen_t &entry : CONTEXT_DEFAULTS.screens) {
+        EXPECT_EQ(entry.create, nullptr);
+        EXPECT_EQ(entry.run, nullptr);
+        EXPECT_EQ(entry.handler, nullptr);
+        EXPECT_EQ(entry.leave, nullptr);
+    }
+    const wizard_screen_t table[WIZ_SCREEN_COUNT] = {
+        stand_in_screen<0>::entry, stand_in_screen<1>::entry, stand_in_screen<2>::entry,
+        stand_in_screen<3>::entry, stand_in_screen<4>::entry, stand_in_screen<5>::entry,
+        stand_in_screen<6>::entry, stand_in_screen<7>::entry,
+    };
+    context_t ctx = CONTEXT_DEFAULTS;
+    ctx_set_screens(&ctx, table);
+    for (int i = 0; i < WIZ_SCREEN_COUNT; ++i) {
+        EXPECT_EQ(ctx.screens[i].create, table[i].create) << i;
+        EXPECT_EQ(ctx.screens[i].run, table[i].run) << i;
+        EXPECT_EQ(ctx.screens[i].handler, table[i].handler) << i;
+        EXPECT_EQ(ctx.screens[i].leave, table[i].leave) << i;
+    }
+}
+
 }  // namespace
