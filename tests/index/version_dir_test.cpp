@@ -24,11 +24,16 @@ context_t *make_ctx(const std::string &download_dir) {
     return ctx;
 }
 
+version_t version_of(const char *platform, const char *arch) {
+    version_t v;
+    v.platform = platform;
+    v.arch = arch;
+    return v;
+}
+
 TEST(UtilVersionDir, JoinsPlatformAndArchitecture) {
     std::unique_ptr<context_t> ctx(make_ctx("/d"));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "x86_64";
+    version_t v = version_of("Linux", "x86_64");
     EXPECT_EQ(util_version_dir(ctx.get(), &v), "/d/Linux/x86_64");
     EXPECT_EQ(util_version_dir(ctx.get(), nullptr), "/d/<platform>/<architecture>");
 }
@@ -53,18 +58,14 @@ TEST(UtilVersionDir, RefusesIdsThatAreNotOnePathComponent) {
 
 TEST(UtilVersionDir, CutsToTheFieldSize) {
     std::unique_ptr<context_t> ctx(make_ctx(std::string(4090, 'd')));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "x86_64";
+    version_t v = version_of("Linux", "x86_64");
     EXPECT_EQ(util_version_dir(ctx.get(), &v).size(), 4095u);
 }
 
 TEST(UtilReadme, WritesTheTextOfTheVersionsPlatform) {
     TempDir tmp;
     std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "i386";
+    version_t v = version_of("Linux", "i386");
     ASSERT_EQ(util_mkdir_p((tmp / "Linux/i386").c_str()), 0);
     EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_DONE);
     std::string text = testkit::read_file(tmp / "Linux/i386/README");
@@ -85,9 +86,7 @@ TEST(UtilReadme, WritesTheTextOfTheVersionsPlatform) {
 TEST(UtilReadme, MissingDirectoryIsAnError) {
     TempDir tmp;
     std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "i386";
+    version_t v = version_of("Linux", "i386");
     EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_ERROR);
     EXPECT_EQ(std::string(log_last_message()), "[general] error opening file " +
                                                    (tmp / "Linux/i386/README") +
@@ -105,9 +104,7 @@ TEST(UtilReadme, FullDiskIsAnErrorNotSuccess) {
         struct rlimit lim {100, 100};
         setrlimit(RLIMIT_FSIZE, &lim);
         std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-        version_t v;
-        v.platform = "Linux";
-        v.arch = "i386";
+        version_t v = version_of("Linux", "i386");
         int r = util_write_readme(&v, ctx.get());
         bool logged = strstr(log_last_message(), "[general] error writing file") != nullptr;
         _exit(r == OP_ERROR && logged ? 0 : 1);

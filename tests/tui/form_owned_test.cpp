@@ -40,34 +40,36 @@ extern "C" int __wrap_delwin(WINDOW *window) {
 namespace {
 
 using testkit::sample_widget_create;
-using testkit::sample_widget_t;
 
 class OwnedFormTest : public ::testing::Test {
 protected:
-    // A window with text on it, and a form over it holding two widgets whose
-    // windows are subwindows of it, as the frames of the kinds make them.
-    WINDOW *make_window() {
-        WINDOW *window = newwin(8, 40, 3, 10);
+    // A window with text on it, and a form over it (owning it or not) holding
+    // two widgets whose windows are subwindows of it, as the frames of the
+    // kinds make them. Deletions are recorded from here on.
+    tui_form_t *make_form(bool owned) {
+        window = newwin(8, 40, 3, 10);
         mvwaddstr(window, 6, 2, "the screen's own window");
         wrefresh(window);
-        return window;
-    }
-    void add_widgets(tui_form_t *form) {
-        for (int row : {1, 3}) {
-            sample_widget_t *w = sample_widget_create(form, 12, 3 + row, 20, 1, nullptr, "label",
-                                                      0, 1);
-            ASSERT_NE(w, nullptr);
-            w->window.reset(subwin(form->window, 1, 20, 3 + row, 12));
+        tui_form_t *form = owned ? tui_form_create_owned(window) : tui_form_create(window);
+        if (form == nullptr)
+            return nullptr;
+        for (int row : {4, 6}) {
+            auto *w = sample_widget_create(form, 12, row, 20, 1, nullptr, "label", 0, 1);
+            if (w == nullptr)
+                return form;
+            w->window.reset(subwin(window, 1, 20, row, 12));
             w->key_window = w->window.get();
             subwindows.push_back(w->window.get());
         }
         tui_form_refresh(form);
         g_deletions.clear();
         g_watched = form;
+        return form;
     }
     // Subwindows first, while the form still stands; its window last, after
     // the form and every widget; each one really freed.
-    void expect_torn_down_in_order(WINDOW *window) {
+    void expect_torn_down_in_order() {
+        ASSERT_EQ(subwindows.size(), 2u);
         ASSERT_EQ(g_deletions.size(), 3u);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(g_deletions[i].window, subwindows[i]) << i;
@@ -84,33 +86,28 @@ protected:
     void TearDown() override { g_watched = nullptr; }
 
     testkit::PtyScreen screen;
+    WINDOW *window = nullptr;
     std::vector<WINDOW *> subwindows;
 };
 
 TEST_F(OwnedFormTest, DestroyAllGoesWidgetsThenFormThenWindow) {
-    WINDOW *window = make_window();
-    tui_form_t *form = tui_form_create_owned(window);
+    tui_form_t *form = make_form(true);
     ASSERT_NE(form, nullptr);
-    add_widgets(form);
     tui_form_destroy_all(form);
-    expect_torn_down_in_order(window);
+    expect_torn_down_in_order();
 }
 
 TEST_F(OwnedFormTest, TheOwnerTearsDownTheSameWay) {
-    WINDOW *window = make_window();
     {
-        form_ptr form(tui_form_create_owned(window));
+        form_ptr form(make_form(true));
         ASSERT_NE(form, nullptr);
-        add_widgets(form.get());
     }
-    expect_torn_down_in_order(window);
+    expect_torn_down_in_order();
 }
 
 TEST_F(OwnedFormTest, ABorrowedWindowStaysTheCallers) {
-    WINDOW *window = make_window();
-    tui_form_t *form = tui_form_create(window);
+    tui_form_t *form = make_form(false);
     ASSERT_NE(form, nullptr);
-    add_widgets(form);
     tui_form_destroy_all(form);
     ASSERT_EQ(g_deletions.size(), 2u);
     EXPECT_EQ(g_deletions[0].window, subwindows[0]);
