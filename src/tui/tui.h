@@ -30,6 +30,7 @@
 #include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/label.h"
 #include "tui/markup.h"
 #include "tui/util.h"
 #include "tui/widget.h"
