@@ -25,6 +25,7 @@
 // Everything runs on the program's one thread.
 #pragma once
 
+#include "tui/button_group.h"
 #include "tui/curses.h"
 #include "tui/display.h"
 #include "tui/draw.h"
