@@ -33,5 +33,6 @@
 #include "tui/input.h"
 #include "tui/label.h"
 #include "tui/markup.h"
+#include "tui/msgbox.h"
 #include "tui/util.h"
 #include "tui/widget.h"
