@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "fixtures/tui/button_hooks.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
 #include "tui/tui.h"
@@ -239,23 +239,6 @@ TEST_F(ButtonGroupTest, FormRedrawKey) {
     EXPECT_TRUE(highlighted(21, 7));
 }
 
-int g_hotkey_calls = 0;
-
-// The program's hotkey callback: the first button whose letters hold the key
-// becomes current and the group ends as by Enter.
-int hotkey(int, tui_widget_t *widget, void *data, int key) {
-    ++g_hotkey_calls;
-    auto *group = static_cast<tui_button_group_t *>(widget);
-    auto *letters = static_cast<const char *const *>(data);
-    for (int i = 0; i < group->button_count; ++i)
-        if (std::strchr(letters[i], key) != nullptr) {
-            group->current_button = i;
-            tui_set_exit_reason(group, &group->exit_copy, KEY_ENTER);
-            break;
-        }
-    return 1;
-}
-
 int consume(int, tui_widget_t *, void *, int) { return 1; }
 
 TEST_F(ButtonGroupTest, BoundKeys) {
@@ -263,7 +246,8 @@ TEST_F(ButtonGroupTest, BoundKeys) {
     ASSERT_NE(group, nullptr);
     const char *letters[] = {"Bb", "Nn", "Dd"};
     for (const char *key : {"B", "b", "N", "n", "D", "d"})
-        tui_bind_key(TUI_KIND_BUTTON_GROUP, group, key[0], hotkey, letters);
+        tui_bind_key(TUI_KIND_BUTTON_GROUP, group, key[0], testkit::hotkey<tui_button_group_t>,
+                     letters);
     group->result_value.number = 5;
     EXPECT_EQ(group->ops->handle_key(group, 'n'), 0);
     EXPECT_EQ(group->result_value.number, -1);
@@ -289,28 +273,17 @@ TEST_F(ButtonGroupTest, BoundKeys) {
     EXPECT_EQ(group->exit_reason, TUI_EXIT_UNDECIDED);
 }
 
-struct HookLog {
-    std::vector<int> keys;
-    int answer = 1;
-};
-
-int log_hook(int kind, tui_widget_t *, void *data, int key) {
-    EXPECT_EQ(kind, TUI_KIND_BUTTON_GROUP);
-    auto *log = static_cast<HookLog *>(data);
-    log->keys.push_back(key);
-    return log->answer;
-}
-
 TEST_F(ButtonGroupTest, Hooks) {
     tui_button_group_t *group = make(WIZARD);
     ASSERT_NE(group, nullptr);
     focus_on(group);
-    HookLog pre, post;
-    tui_widget_set_pre_hook(group, log_hook, &pre);
-    tui_widget_set_post_hook(group, log_hook, &post);
+    testkit::HookLog pre, post;
+    tui_widget_set_pre_hook(group, testkit::log_hook, &pre);
+    tui_widget_set_post_hook(group, testkit::log_hook, &post);
     for (int key : {KEY_RIGHT, int{'x'}, int{' '}, 27})
         group->ops->handle_key(group, key);
     EXPECT_EQ(pre.keys, (std::vector<int>{KEY_RIGHT, 'x', ' ', 27}));
+    EXPECT_EQ(pre.kinds, std::vector<int>(4, TUI_KIND_BUTTON_GROUP));
     // Not after the keys that ended the group.
     EXPECT_EQ(post.keys, (std::vector<int>{KEY_RIGHT, 'x'}));
 

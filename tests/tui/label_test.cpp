@@ -59,7 +59,7 @@ TEST_F(LabelTest, SizeAndPlaceFollowTheRows) {
         {"position codes", {"abc"}, TUI_POS_CENTER, TUI_POS_BOTTOM, 1, 5, 3, 17, 9,
          {"                 ┌───┐", "                 │abc│", "                 └───┘"}},
         // An absolute place is moved just enough for the label to fit.
-        {"clamped", {"abcd"}, 38, 11, 0, 4, 1, 36, 11, {"                                    abcd"}},
+        {"clamped", {"abcd"}, 38, 11, 0, 4, 1, 36, 11, {std::string(36, ' ') + "abcd"}},
         // Wider than the form: cut to its width; the rows keep the offsets
         // of the uncut width, so the right-justified one lies past the edge.
         {"cut to the form",

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fixtures/tui/button_hooks.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
 #include "tui/tui.h"
@@ -304,36 +304,18 @@ TEST_F(MsgboxTest, AClickChoosesInTheRun) {
     EXPECT_EQ(g_current_modal, nullptr);
 }
 
-int g_dialog_hotkeys = 0;
-
-// The dialog runner's hotkey callback: the button whose letters hold the key
-// becomes current, and the box ends as by Enter.
-int hotkey(int, tui_widget_t *widget, void *data, int key) {
-    ++g_dialog_hotkeys;
-    auto *box = static_cast<tui_msgbox_t *>(widget);
-    auto *letters = static_cast<const char *const *>(data);
-    for (int i = 0; i < box->button_count; ++i)
-        if (std::strchr(letters[i], key) != nullptr) {
-            box->current_button = i;
-            tui_set_exit_reason(box, &box->exit_copy, KEY_ENTER);
-            break;
-        }
-    return 1;
-}
-
 TEST_F(MsgboxTest, HotkeysEndTheRun) {
     tui_msgbox_t *box = exit_question();
     ASSERT_NE(box, nullptr);
     box->current_button = 1;
     const char *letters[] = {"Yy", "Nn"};
     for (int key : {'Y', 'y', 'N', 'n'})
-        tui_bind_key(TUI_KIND_MSGBOX, box, key, hotkey, letters);
+        tui_bind_key(TUI_KIND_MSGBOX, box, key, testkit::hotkey<tui_msgbox_t>, letters);
     screen.feed({'x', 'y'});
     // The choice is in the exit reason and the current button.
     EXPECT_EQ(tui_msgbox_run(box, nullptr), -1);
     EXPECT_EQ(box->exit_reason, TUI_EXIT_NORMAL);
     EXPECT_EQ(box->current_button, 0);
-    EXPECT_EQ(g_dialog_hotkeys, 1);
     box->binding_exit = TUI_EXIT_ESCAPE;
     EXPECT_EQ(box->ops->handle_key(box, 'q'), 0);  // not bound
     EXPECT_EQ(box->exit_reason, TUI_EXIT_UNDECIDED);
@@ -342,28 +324,18 @@ TEST_F(MsgboxTest, HotkeysEndTheRun) {
     EXPECT_EQ(box->current_button, 1);
 }
 
-struct HookLog {
-    std::vector<int> keys;
-    int answer = 1;
-};
-
-int log_hook(int kind, tui_widget_t *, void *data, int key) {
-    EXPECT_EQ(kind, TUI_KIND_MSGBOX);
-    static_cast<HookLog *>(data)->keys.push_back(key);
-    return static_cast<HookLog *>(data)->answer;
-}
-
 TEST_F(MsgboxTest, HooksAndTheFormRedrawKey) {
     auto *behind = testkit::sample_widget_create(form, 0, 0, 10, 1, nullptr, "behind", 1, 0);
     tui_msgbox_t *box = exit_question();
     ASSERT_NE(behind, nullptr);
     ASSERT_NE(box, nullptr);
-    HookLog pre, post;
-    tui_widget_set_pre_hook(box, log_hook, &pre);
-    tui_widget_set_post_hook(box, log_hook, &post);
+    testkit::HookLog pre, post;
+    tui_widget_set_pre_hook(box, testkit::log_hook, &pre);
+    tui_widget_set_post_hook(box, testkit::log_hook, &post);
     for (int key : {9, KEY_UP, KEY_ENTER, 27})
         box->ops->handle_key(box, key);
     EXPECT_EQ(pre.keys, (std::vector<int>{9, KEY_UP, KEY_ENTER, 27}));
+    EXPECT_EQ(pre.kinds, std::vector<int>(4, TUI_KIND_MSGBOX));
     EXPECT_EQ(post.keys, (std::vector<int>{9, KEY_UP}));
     pre.answer = 0;
     box->current_button = 0;
