@@ -25,11 +25,14 @@
 // Everything runs on the program's one thread.
 #pragma once
 
+#include "tui/button_group.h"
 #include "tui/curses.h"
 #include "tui/display.h"
 #include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/label.h"
 #include "tui/markup.h"
+#include "tui/msgbox.h"
 #include "tui/util.h"
 #include "tui/widget.h"
