@@ -33,5 +33,6 @@
 #include "tui/input.h"
 #include "tui/markup.h"
 #include "tui/text_edit.h"
+#include "tui/textarea.h"
 #include "tui/util.h"
 #include "tui/widget.h"
