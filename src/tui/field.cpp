@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 
 #include "tui/form.h"
 #include "tui/frame.h"
@@ -30,16 +31,19 @@ void keep(tui_field_t *field, const tui_line_edit_t &edit) {
     field->cursor_column = edit.column;
 }
 
-// Runs one edit of the line and keeps the cursor it leaves.
+// Runs one edit of the line and keeps the cursor it leaves; an edit that
+// cannot be refused counts as done.
 template <class Edit>
 tui_edit_result_t edit_line(tui_field_t *field, Edit edit) {
     tui_line_edit_t line = line_of(field);
-    tui_edit_result_t result = edit(&line);
+    tui_edit_result_t result = TUI_EDIT_DONE;
+    if constexpr (std::is_void_v<decltype(edit(&line))>)
+        edit(&line);
+    else
+        result = edit(&line);
     keep(field, line);
     return result;
 }
-
-int hidden(const tui_field_t *field) { return tui_display_is_hidden(field->display_type); }
 
 // The field's own keys, after the hooks and bindings.
 
@@ -49,83 +53,31 @@ tui_text_step_t end_normal(tui_field_t *field) {
     return TUI_TEXT_END;
 }
 
-tui_text_step_t swap(tui_field_t *field) { return tui_text_step(edit_line(field, tui_line_swap)); }
-
-tui_text_step_t clear(tui_field_t *field) {
-    if (field->text[0] != '\0')
-        tui_field_clear_text(field);
-    return TUI_TEXT_GO_ON;
+// A key that edits the line: refused edits ring the bell.
+template <auto Edit>
+tui_text_step_t line_key(tui_field_t *field) {
+    return tui_text_step(edit_line(field, Edit));
 }
 
-tui_text_step_t paste(tui_field_t *field) {
-    if (g_tui_paste_buffer == nullptr)
-        return TUI_TEXT_BELL;
-    tui_field_set_text(field, g_tui_paste_buffer);
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t cut(tui_field_t *field) {
-    if (tui_text_copy(field->text, hidden(field)) != TUI_EDIT_DONE)
-        return TUI_TEXT_BELL;
-    tui_field_clear_text(field);
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t copy(tui_field_t *field) {
-    return tui_text_step(tui_text_copy(field->text, hidden(field)));
-}
-
-tui_text_step_t left(tui_field_t *field) { return tui_text_step(edit_line(field, tui_line_left)); }
-
-tui_text_step_t right(tui_field_t *field) {
-    return tui_text_step(edit_line(field, tui_line_right));
-}
-
-tui_text_step_t home(tui_field_t *field) {
-    edit_line(field, [](tui_line_edit_t *line) {
-        tui_line_home(line);
-        return TUI_EDIT_DONE;
-    });
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t end(tui_field_t *field) {
-    tui_field_cursor_to_end(field);
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t backspace(tui_field_t *field) {
-    return tui_text_step(edit_line(field, tui_line_backspace));
-}
-
-tui_text_step_t remove(tui_field_t *field) {
-    return tui_text_step(edit_line(field, tui_line_delete));
-}
-
-tui_text_step_t typed(tui_field_t *field, int key) {
-    if (field->key_filter != nullptr)
-        field->key_filter(field, key);
-    return TUI_TEXT_GO_ON;
-}
-
-const tui_text_key_t<tui_field_t> FIELD_KEYS[] = {
+using field_key_t = tui_text_key_t<tui_field_t>;
+const field_key_t FIELD_KEYS[] = {
     {.key = 9, .act = end_normal, .changes = false},
     {.key = KEY_ENTER, .act = end_normal, .changes = false},
     {.key = 27, .act = tui_text_escape<tui_field_t>, .changes = false},
     {.key = 12, .act = tui_text_redraw_form<tui_field_t>, .changes = false},
-    {.key = 20, .act = swap, .changes = true},
-    {.key = 21, .act = clear, .changes = true},
-    {.key = 22, .act = paste, .changes = true},
-    {.key = 24, .act = cut, .changes = true},
-    {.key = 25, .act = copy, .changes = false},
+    {.key = 20, .act = line_key<tui_line_swap>, .changes = true},
+    {.key = 21, .act = tui_text_clear_key<tui_field_t, tui_field_clear_text>, .changes = true},
+    {.key = 22, .act = tui_text_paste_key<tui_field_t, tui_field_set_text>, .changes = true},
+    {.key = 24, .act = tui_text_cut_key<tui_field_t, tui_field_clear_text>, .changes = true},
+    {.key = 25, .act = tui_text_copy_key<tui_field_t>, .changes = false},
     {.key = KEY_UP, .act = tui_text_bell<tui_field_t>, .changes = false},
     {.key = KEY_DOWN, .act = tui_text_bell<tui_field_t>, .changes = false},
-    {.key = KEY_LEFT, .act = left, .changes = false},
-    {.key = KEY_RIGHT, .act = right, .changes = false},
-    {.key = KEY_HOME, .act = home, .changes = false},
-    {.key = KEY_END, .act = end, .changes = false},
-    {.key = KEY_BACKSPACE, .act = backspace, .changes = true},
-    {.key = KEY_DC, .act = remove, .changes = true},
+    {.key = KEY_LEFT, .act = line_key<tui_line_left>, .changes = false},
+    {.key = KEY_RIGHT, .act = line_key<tui_line_right>, .changes = false},
+    {.key = KEY_HOME, .act = line_key<tui_line_home>, .changes = false},
+    {.key = KEY_END, .act = line_key<tui_line_end>, .changes = false},
+    {.key = KEY_BACKSPACE, .act = line_key<tui_line_backspace>, .changes = true},
+    {.key = KEY_DC, .act = line_key<tui_line_delete>, .changes = true},
 };
 
 }  // namespace
@@ -156,7 +108,9 @@ tui_field_t *tui_field_create(tui_form_t *form, int x, int y, const char *title,
                               tui_display_t display_type, int width, int min_length,
                               int max_length, int boxed, int shadow) {
     WINDOW *parent = form != nullptr ? form->window : nullptr;
-    int columns = parent != nullptr ? getmaxx(parent) : -1;
+    if (parent == nullptr)
+        return nullptr;
+    int columns = getmaxx(parent);
     auto *field = tui_widget_alloc<tui_field_t>(&TUI_FIELD_OPS);
     if (field == nullptr)
         return nullptr;
@@ -188,29 +142,19 @@ tui_field_t *tui_field_create(tui_form_t *form, int x, int y, const char *title,
         tui_widget_destroy(field);
         return nullptr;
     }
-    keypad(field->field_window.get(), TRUE);
     if (field->label_length > 0)
         field->label_window.reset(
             subwin(field->window.get(), 1, field->label_length, row, x + extra + b));
-    field->parent_window = parent;
-    field->field_attr = field_attr;
     field->key_window = field->field_window.get();
-    field->filler = filler;
-    field->hidden_char = filler;
-    field->shadow = shadow;
-    field->min_length = min_length;
     field->max_length = max_length;
-    field->display_type = display_type;
-    field->focusable = 1;
-    field->key_filter = tui_field_default_filter;
-    if (shadow)
-        field->shadow_window.reset(
-            tui_frame_shadow(parent, x, y, field->box_width, field->box_height, 1));
-    if (tui_form_register(form, TUI_KIND_FIELD, field) != 0) {
-        tui_widget_destroy(field);
-        return nullptr;
-    }
-    return field;
+    return tui_text_finish_create(field, form, x, y,
+                                  {.field_attr = field_attr,
+                                   .filler = filler,
+                                   .display_type = display_type,
+                                   .min_length = min_length,
+                                   .shadow = shadow,
+                                   .shadow_subwindow = 1,
+                                   .key_filter = tui_field_default_filter});
 }
 
 char *tui_field_run(tui_field_t *field, const int *keys) {
@@ -226,11 +170,7 @@ void tui_field_draw(tui_widget_t *widget, int boxed) {
         tui_widget_draw_box(field->window.get(), field);
     tui_widget_draw_title(field->window.get(), field);
     wrefresh(field->window.get());
-    if (WINDOW *label = field->label_window.get()) {
-        tui_put_cells(label, 0, 0, field->label_cells, TUI_POS_HORIZONTAL, 0,
-                      field->label_length);
-        wrefresh(label);
-    }
+    tui_text_draw_label(field);
     tui_field_draw_text(field);
 }
 
@@ -240,28 +180,15 @@ int tui_field_on_mouse(tui_widget_t *, int, int, mmask_t) {
     return KEY_MOUSE;
 }
 
-void tui_field_erase(tui_widget_t *widget) {
-    if (!tui_widget_exists(widget))
-        return;
-    tui_field_t *field = self(widget);
-    tui_frame_erase(field, {field->field_window.get(), field->label_window.get(),
-                            field->window.get(), field->shadow_window.get()});
-}
+void tui_field_erase(tui_widget_t *field) { tui_text_erase<tui_field_t>(field); }
 
-void tui_field_move(tui_widget_t *widget, int x, int y, int relative, int refresh) {
-    tui_field_t *field = self(widget);
-    WINDOW *parent = field->form != nullptr ? field->form->window : field->parent_window;
-    tui_frame_move(parent, field->window.get(), field->box_width, field->box_height, x, y,
-                   relative,
-                   {field->window.get(), field->field_window.get(), field->label_window.get(),
-                    field->shadow_window.get()});
-    if (refresh)
-        tui_field_draw(field, field->boxed);
+void tui_field_move(tui_widget_t *field, int x, int y, int relative, int refresh) {
+    tui_text_move<tui_field_t>(field, x, y, relative, refresh);
 }
 
 int tui_field_handle_key(tui_widget_t *widget, int key) {
-    tui_field_t *field = self(widget);
-    return tui_text_handle_key(field, key, FIELD_KEYS, typed, tui_field_draw_text);
+    return tui_text_handle_key(self(widget), key, FIELD_KEYS, tui_text_typed<tui_field_t>,
+                               tui_field_draw_text);
 }
 
 void tui_field_focus(tui_widget_t *widget) {
@@ -285,17 +212,10 @@ void tui_field_save_result(tui_widget_t *) {}
 
 void tui_field_load_result(tui_widget_t *) {}
 
-void tui_field_destroy(tui_widget_t *widget) {
-    // The windows, label and text go with the record, subwindows first.
-    tui_clear_bindings(TUI_KIND_FIELD, widget);
-    tui_form_unregister(TUI_KIND_FIELD, widget);
-}
+void tui_field_destroy(tui_widget_t *field) { tui_text_destroy(field); }
 
-void tui_field_set_background(tui_widget_t *widget, chtype attr) {
-    tui_field_t *field = self(widget);
-    tui_frame_background({field->window.get(), field->field_window.get(),
-                          field->label_window.get()},
-                         attr);
+void tui_field_set_background(tui_widget_t *field, chtype attr) {
+    tui_text_set_background<tui_field_t>(field, attr);
 }
 
 void tui_field_set(tui_field_t *field, const char *text, int min_length, int max_length) {
@@ -307,10 +227,7 @@ void tui_field_set(tui_field_t *field, const char *text, int min_length, int max
 void tui_field_set_text(tui_field_t *field, const char *text) {
     if (field == nullptr)
         return;
-    edit_line(field, [text](tui_line_edit_t *line) {
-        tui_line_set(line, text);
-        return TUI_EDIT_DONE;
-    });
+    edit_line(field, [text](tui_line_edit_t *line) { tui_line_set(line, text); });
 }
 
 char *tui_field_get_text(tui_field_t *field) { return field != nullptr ? field->text : nullptr; }
@@ -347,13 +264,7 @@ chtype tui_field_get_hidden_char(tui_field_t *field) {
     return field != nullptr ? field->hidden_char : 0;
 }
 
-int tui_field_set_box(tui_field_t *field, int boxed) {
-    if (field == nullptr)
-        return 0;
-    field->boxed = boxed;
-    field->border_width = boxed != 0 ? 1 : 0;
-    return field->border_width;
-}
+int tui_field_set_box(tui_field_t *field, int boxed) { return tui_text_set_box(field, boxed); }
 
 int tui_field_get_box(tui_field_t *field) { return field != nullptr ? field->boxed : 0; }
 
@@ -371,21 +282,14 @@ void tui_field_set_filter(tui_field_t *field, tui_key_filter_fn_t filter) {
 }
 
 void tui_field_cursor_to_end(tui_field_t *field) {
-    if (field == nullptr)
-        return;
-    edit_line(field, [](tui_line_edit_t *line) {
-        tui_line_end(line);
-        return TUI_EDIT_DONE;
-    });
+    if (field != nullptr)
+        edit_line(field, tui_line_end);
 }
 
 void tui_field_clear_text(tui_field_t *field) {
     if (field == nullptr)
         return;
-    edit_line(field, [](tui_line_edit_t *line) {
-        tui_line_clear(line);
-        return TUI_EDIT_DONE;
-    });
+    edit_line(field, tui_line_clear);
     WINDOW *entry = field->field_window.get();
     mvwhline(entry, 0, 0, tui_text_shown_filler(field->filler), field->shown_width);
     wrefresh(entry);
@@ -399,7 +303,7 @@ void tui_field_draw_text(tui_field_t *field) {
     const char *text = field->text;
     int offset = tui_text_offset(text, field->left_char);
     for (int column = 0; column < field->shown_width && text[offset] != '\0'; ++column) {
-        if (hidden(field))
+        if (tui_text_hidden(field))
             mvwaddch(entry, 0, column, tui_text_shown_filler(field->hidden_char));
         else
             tui_text_put_char(entry, 0, column, text, offset, field->field_attr);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "tui/form.h"
 #include "tui/frame.h"
@@ -29,18 +30,21 @@ tui_grid_edit_t grid_of(const tui_textarea_t *area) {
             .column = area->cursor_column};
 }
 
-// Runs one edit of the grid and keeps the cursor it leaves.
+// Runs one edit of the grid and keeps the cursor it leaves; an edit that
+// cannot be refused counts as done.
 template <class Edit>
 tui_edit_result_t edit_grid(tui_textarea_t *area, Edit edit) {
     tui_grid_edit_t grid = grid_of(area);
-    tui_edit_result_t result = edit(&grid);
+    tui_edit_result_t result = TUI_EDIT_DONE;
+    if constexpr (std::is_void_v<decltype(edit(&grid))>)
+        edit(&grid);
+    else
+        result = edit(&grid);
     area->top_row = grid.top;
     area->cursor_row = grid.row;
     area->cursor_column = grid.column;
     return result;
 }
-
-int hidden(const tui_textarea_t *area) { return tui_display_is_hidden(area->display_type); }
 
 // The area's own keys, after the hooks and bindings.
 
@@ -51,97 +55,49 @@ tui_text_step_t end_normal(tui_textarea_t *area) {
     return TUI_TEXT_END;
 }
 
-tui_text_step_t swap(tui_textarea_t *area) { return tui_text_step(edit_grid(area, tui_grid_swap)); }
-
-tui_text_step_t clear(tui_textarea_t *area) {
-    if (area->text[0] != '\0')
-        tui_textarea_clear(area);
-    return TUI_TEXT_GO_ON;
+// A key that edits the grid: refused edits ring the bell.
+template <auto Edit>
+tui_text_step_t grid_key(tui_textarea_t *area) {
+    return tui_text_step(edit_grid(area, Edit));
 }
-
-tui_text_step_t paste(tui_textarea_t *area) {
-    if (g_tui_paste_buffer == nullptr)
-        return TUI_TEXT_BELL;
-    tui_textarea_set_text(area, g_tui_paste_buffer);
-    tui_textarea_draw(area, area->boxed);
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t cut(tui_textarea_t *area) {
-    if (tui_text_copy(area->text, hidden(area)) != TUI_EDIT_DONE)
-        return TUI_TEXT_BELL;
-    tui_textarea_clear(area);
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t copy(tui_textarea_t *area) {
-    return tui_text_step(tui_text_copy(area->text, hidden(area)));
-}
-
-tui_text_step_t down(tui_textarea_t *area) { return tui_text_step(edit_grid(area, tui_grid_down)); }
-
-tui_text_step_t up(tui_textarea_t *area) { return tui_text_step(edit_grid(area, tui_grid_up)); }
 
 tui_text_step_t back(tui_textarea_t *area) {
     tui_textarea_cursor_back(area, nullptr, nullptr);  // rings the bell itself
     return TUI_TEXT_GO_ON;
 }
 
-tui_text_step_t right(tui_textarea_t *area) {
-    return tui_text_step(edit_grid(area, tui_grid_right));
-}
-
-tui_text_step_t home(tui_textarea_t *area) {
-    edit_grid(area, [](tui_grid_edit_t *grid) {
-        tui_grid_home(grid);
-        return TUI_EDIT_DONE;
-    });
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t end(tui_textarea_t *area) {
-    edit_grid(area, [](tui_grid_edit_t *grid) {
-        tui_grid_end(grid);
-        return TUI_EDIT_DONE;
-    });
-    return TUI_TEXT_GO_ON;
-}
-
-tui_text_step_t backspace(tui_textarea_t *area) {
-    return tui_text_step(edit_grid(area, tui_grid_backspace));
-}
-
-tui_text_step_t remove(tui_textarea_t *area) {
-    return tui_text_step(edit_grid(area, tui_grid_delete));
+// Ctrl-V replaces the text and draws the whole area.
+void paste(tui_textarea_t *area, const char *text) {
+    tui_textarea_set_text(area, text);
+    tui_textarea_draw(area, area->boxed);
 }
 
 tui_text_step_t typed(tui_textarea_t *area, int key) {
     if (area->display_type == TUI_DISPLAY_VIEWONLY ||
         static_cast<int>(std::strlen(area->text)) >= area->buffer_size)
         return TUI_TEXT_BELL;
-    if (area->key_filter != nullptr)
-        area->key_filter(area, key);
-    return TUI_TEXT_GO_ON;
+    return tui_text_typed(area, key);
 }
 
-const tui_text_key_t<tui_textarea_t> AREA_KEYS[] = {
+using area_key_t = tui_text_key_t<tui_textarea_t>;
+const area_key_t AREA_KEYS[] = {
     {.key = 9, .act = end_normal, .changes = false},
     {.key = KEY_ENTER, .act = end_normal, .changes = false},
     {.key = 27, .act = tui_text_escape<tui_textarea_t>, .changes = false},
     {.key = 12, .act = tui_text_redraw_form<tui_textarea_t>, .changes = false},
-    {.key = 20, .act = swap, .changes = true},
-    {.key = 21, .act = clear, .changes = true},
-    {.key = 22, .act = paste, .changes = true},
-    {.key = 24, .act = cut, .changes = true},
-    {.key = 25, .act = copy, .changes = false},
-    {.key = KEY_DOWN, .act = down, .changes = false},
-    {.key = KEY_UP, .act = up, .changes = false},
+    {.key = 20, .act = grid_key<tui_grid_swap>, .changes = true},
+    {.key = 21, .act = tui_text_clear_key<tui_textarea_t, tui_textarea_clear>, .changes = true},
+    {.key = 22, .act = tui_text_paste_key<tui_textarea_t, paste>, .changes = true},
+    {.key = 24, .act = tui_text_cut_key<tui_textarea_t, tui_textarea_clear>, .changes = true},
+    {.key = 25, .act = tui_text_copy_key<tui_textarea_t>, .changes = false},
+    {.key = KEY_DOWN, .act = grid_key<tui_grid_down>, .changes = false},
+    {.key = KEY_UP, .act = grid_key<tui_grid_up>, .changes = false},
     {.key = KEY_LEFT, .act = back, .changes = false},
-    {.key = KEY_RIGHT, .act = right, .changes = false},
-    {.key = KEY_HOME, .act = home, .changes = false},
-    {.key = KEY_END, .act = end, .changes = false},
-    {.key = KEY_BACKSPACE, .act = backspace, .changes = true},
-    {.key = KEY_DC, .act = remove, .changes = true},
+    {.key = KEY_RIGHT, .act = grid_key<tui_grid_right>, .changes = false},
+    {.key = KEY_HOME, .act = grid_key<tui_grid_home>, .changes = false},
+    {.key = KEY_END, .act = grid_key<tui_grid_end>, .changes = false},
+    {.key = KEY_BACKSPACE, .act = grid_key<tui_grid_backspace>, .changes = true},
+    {.key = KEY_DC, .act = grid_key<tui_grid_delete>, .changes = true},
 };
 
 }  // namespace
@@ -172,8 +128,10 @@ tui_textarea_t *tui_textarea_create(tui_form_t *form, int x, int y, const char *
                                     tui_display_t display_type, int width, int rows,
                                     int logical_rows, int min_length, int boxed, int shadow) {
     WINDOW *parent = form != nullptr ? form->window : nullptr;
-    int parent_columns = parent != nullptr ? getmaxx(parent) : -1;
-    int parent_rows = parent != nullptr ? getmaxy(parent) : -1;
+    if (parent == nullptr)
+        return nullptr;
+    int parent_columns = getmaxx(parent);
+    int parent_rows = getmaxy(parent);
     auto *area = tui_widget_alloc<tui_textarea_t>(&TUI_TEXTAREA_OPS);
     if (area == nullptr)
         return nullptr;
@@ -211,26 +169,16 @@ tui_textarea_t *tui_textarea_create(tui_form_t *form, int x, int y, const char *
         tui_widget_destroy(area);
         return nullptr;
     }
-    keypad(area->field_window.get(), TRUE);
-    area->parent_window = parent;
-    area->field_attr = field_attr;
-    area->filler = filler;
-    area->hidden_char = filler;
     area->key_window = area->window.get();
-    area->display_type = display_type;
-    area->min_length = min_length;
-    area->shadow = shadow;
     area->logical_rows = logical_rows;
-    area->focusable = 1;
-    area->key_filter = tui_textarea_default_filter;
-    if (shadow)
-        area->shadow_window.reset(
-            tui_frame_shadow(parent, x, y, area->box_width, area->box_height, 0));
-    if (tui_form_register(form, TUI_KIND_TEXTAREA, area) != 0) {
-        tui_widget_destroy(area);
-        return nullptr;
-    }
-    return area;
+    return tui_text_finish_create(area, form, x, y,
+                                  {.field_attr = field_attr,
+                                   .filler = filler,
+                                   .display_type = display_type,
+                                   .min_length = min_length,
+                                   .shadow = shadow,
+                                   .shadow_subwindow = 0,
+                                   .key_filter = tui_textarea_default_filter});
 }
 
 char *tui_textarea_run(tui_textarea_t *area, const int *keys) {
@@ -247,31 +195,16 @@ void tui_textarea_draw(tui_widget_t *widget, int boxed) {
         tui_widget_draw_box(area->window.get(), area);
         wrefresh(area->window.get());
     }
-    if (WINDOW *label = area->label_window.get()) {
-        tui_put_cells(label, 0, 0, area->label_cells, TUI_POS_HORIZONTAL, 0, area->label_length);
-        wrefresh(label);
-    }
+    tui_text_draw_label(area);
     tui_textarea_draw_text(area);
 }
 
 int tui_textarea_on_mouse(tui_widget_t *, int, int, mmask_t) { return TUI_KEY_CLICK; }
 
-void tui_textarea_erase(tui_widget_t *widget) {
-    if (!tui_widget_exists(widget))
-        return;
-    tui_textarea_t *area = self(widget);
-    tui_frame_erase(area, {area->field_window.get(), area->label_window.get(), area->window.get(),
-                           area->shadow_window.get()});
-}
+void tui_textarea_erase(tui_widget_t *area) { tui_text_erase<tui_textarea_t>(area); }
 
-void tui_textarea_move(tui_widget_t *widget, int x, int y, int relative, int refresh) {
-    tui_textarea_t *area = self(widget);
-    WINDOW *parent = area->form != nullptr ? area->form->window : area->parent_window;
-    tui_frame_move(parent, area->window.get(), area->box_width, area->box_height, x, y, relative,
-                   {area->window.get(), area->field_window.get(), area->label_window.get(),
-                    area->shadow_window.get()});
-    if (refresh)
-        tui_textarea_draw(area, area->boxed);
+void tui_textarea_move(tui_widget_t *area, int x, int y, int relative, int refresh) {
+    tui_text_move<tui_textarea_t>(area, x, y, relative, refresh);
 }
 
 int tui_textarea_handle_key(tui_widget_t *widget, int key) {
@@ -290,16 +223,10 @@ void tui_textarea_save_result(tui_widget_t *) {}
 
 void tui_textarea_load_result(tui_widget_t *) {}
 
-void tui_textarea_destroy(tui_widget_t *widget) {
-    // The windows, label and text go with the record, subwindows first.
-    tui_clear_bindings(TUI_KIND_TEXTAREA, widget);
-    tui_form_unregister(TUI_KIND_TEXTAREA, widget);
-}
+void tui_textarea_destroy(tui_widget_t *area) { tui_text_destroy(area); }
 
-void tui_textarea_set_background(tui_widget_t *widget, chtype attr) {
-    tui_textarea_t *area = self(widget);
-    tui_frame_background({area->window.get(), area->field_window.get(), area->label_window.get()},
-                         attr);
+void tui_textarea_set_background(tui_widget_t *area, chtype attr) {
+    tui_text_set_background<tui_textarea_t>(area, attr);
 }
 
 void tui_textarea_set(tui_textarea_t *area, const char *text, int min_length, int boxed) {
@@ -311,10 +238,7 @@ void tui_textarea_set(tui_textarea_t *area, const char *text, int min_length, in
 void tui_textarea_set_text(tui_textarea_t *area, const char *text) {
     if (area == nullptr)
         return;
-    edit_grid(area, [text](tui_grid_edit_t *grid) {
-        tui_grid_set(grid, text);
-        return TUI_EDIT_DONE;
-    });
+    edit_grid(area, [text](tui_grid_edit_t *grid) { tui_grid_set(grid, text); });
     if (text != nullptr)
         tui_textarea_draw_text(area);
 }
@@ -324,10 +248,7 @@ char *tui_textarea_get_text(tui_textarea_t *area) { return area != nullptr ? are
 void tui_textarea_clear(tui_textarea_t *area) {
     if (area == nullptr)
         return;
-    edit_grid(area, [](tui_grid_edit_t *grid) {
-        tui_grid_clear(grid);
-        return TUI_EDIT_DONE;
-    });
+    edit_grid(area, tui_grid_clear);
 }
 
 void tui_textarea_set_filler(tui_textarea_t *area, chtype filler) {
@@ -354,11 +275,7 @@ void tui_textarea_set_min(tui_textarea_t *area, int min_length) {
 int tui_textarea_get_min(tui_textarea_t *area) { return area != nullptr ? area->min_length : 0; }
 
 int tui_textarea_set_box(tui_textarea_t *area, int boxed) {
-    if (area == nullptr)
-        return 0;
-    area->boxed = boxed;
-    area->border_width = boxed != 0 ? 1 : 0;
-    return area->border_width;
+    return tui_text_set_box(area, boxed);
 }
 
 int tui_textarea_get_box(tui_textarea_t *area) { return area != nullptr ? area->boxed : 0; }
@@ -414,7 +331,7 @@ void tui_textarea_draw_text(tui_textarea_t *area) {
     wrefresh(area->window.get());
     WINDOW *entry = area->field_window.get();
     const char *text = area->text;
-    bool shown = !hidden(area);
+    bool shown = !tui_text_hidden(area);
     chtype filler = tui_text_shown_filler(area->filler);
     long long first = static_cast<long long>(area->top_row) * area->shown_width;
     int offset = tui_text_offset(text, static_cast<int>(std::min<long long>(first, INT_MAX)));

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
-#include "fixtures/tui/pty_screen.h"
-#include "text_bells.h"
-#include "tui/tui.h"
+#include "text_screen.h"
 
 namespace {
 
-using texttest::bells_during;
-
-constexpr int CTRL_L = 12, CTRL_T = 20, CTRL_U = 21, CTRL_V = 22, CTRL_X = 24, CTRL_Y = 25;
+using namespace texttest;
 
 struct FieldSpec {
     int x = 2;
@@ -31,16 +26,8 @@ struct FieldSpec {
     int shadow = 0;
 };
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public TextKindTest {
 protected:
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-        std::free(g_tui_paste_buffer);
-        g_tui_paste_buffer = nullptr;
-    }
-
     tui_field_t *make(const FieldSpec &s = {}) {
         tui_field_t *field = tui_field_create(form, s.x, s.y, s.title, s.label, s.attr, s.filler,
                                               s.display, s.width, s.min_length, s.max_length,
@@ -48,25 +35,12 @@ protected:
         EXPECT_NE(field, nullptr);
         return field;
     }
-    static int key(tui_field_t *field, int k) { return field->ops->handle_key(field, k); }
-    // The keys one by one; the last key's answer.
-    static int keys(tui_field_t *field, const std::vector<int> &list) {
-        int result = 0;
-        for (int k : list)
-            result = key(field, k);
-        return result;
-    }
     static std::string line(int n) {
         std::string text;
         for (int i = 0; i < n; ++i)
             text += "─";
         return text;
     }
-    // n cells of the screen from row y, column x (UTF-8).
-    std::string at(int y, int x, int n) const { return texttest::cells(screen, y, x, n); }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
 };
 
 // Every key of the field on a field of 10 columns (entry at column 8 of row
@@ -143,7 +117,7 @@ TEST_F(FieldTest, Keys) {
         tui_field_t *field = make(spec);
         tui_field_set_text(field, c.text);
         int ended = -1;
-        EXPECT_EQ(bells_during(screen, [&] { ended = keys(field, c.keys); }), c.bells);
+        EXPECT_EQ(bells([&] { ended = keys(field, c.keys); }), c.bells);
         EXPECT_STREQ(tui_field_get_text(field), c.expected);
         EXPECT_EQ(field->left_char, c.left);
         EXPECT_EQ(field->cursor_column, c.column);
@@ -239,7 +213,7 @@ TEST_F(FieldTest, HiddenTextNeverShowsNorLeavesTheField) {
     EXPECT_EQ(at(2, 8, 10), "******....");  // one a character
     EXPECT_FALSE(screen.contains("cret"));
     g_tui_paste_buffer = strdup("before");
-    EXPECT_EQ(bells_during(screen, [&] { keys(field, {CTRL_Y, CTRL_X}); }), 2);
+    EXPECT_EQ(bells([&] { keys(field, {CTRL_Y, CTRL_X}); }), 2);
     EXPECT_STREQ(g_tui_paste_buffer, "before");
     EXPECT_STREQ(tui_field_get_text(field), "s\xc3\xa9" "cret");
     key(field, CTRL_V);  // pasting in is fine
@@ -375,7 +349,7 @@ TEST_F(FieldTest, RunReadsTheTerminal) {
     screen.feed_click(20, 70);  // outside: passed by without a bell
     screen.feed({'o', 'k'});
     char *result = nullptr;
-    EXPECT_EQ(bells_during(screen, [&] { result = tui_field_run(field, nullptr); }), 0);
+    EXPECT_EQ(bells([&] { result = tui_field_run(field, nullptr); }), 0);
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result, "ok");
     EXPECT_EQ(field->exit_copy, TUI_EXIT_NORMAL);

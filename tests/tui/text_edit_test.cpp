@@ -55,6 +55,15 @@ TEST_F(TextEditTest, CharactersOfTheLocale) {
     EXPECT_EQ(tui_text_char_size("", 0), 0);
 }
 
+TEST_F(TextEditTest, InTheCLocaleEveryByteIsACharacter) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    EXPECT_EQ(tui_text_length("a\xc3\xa9"), 3);
+    EXPECT_EQ(tui_text_char_shown("\xc3\xa9", 0), "?");
+    Buffer b(9, "a\xc3\xa9");
+    EXPECT_EQ(tui_text_remove(b.data(), 2), TUI_EDIT_DONE);
+    EXPECT_STREQ(b.data(), "a\xc3");
+}
+
 TEST_F(TextEditTest, WhatACharacterShows) {
     const struct {
         const char *text;

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
-#include "fixtures/tui/pty_screen.h"
-#include "text_bells.h"
-#include "tui/tui.h"
+#include "text_screen.h"
 
 namespace {
 
-using texttest::bells_during;
-
-constexpr int CTRL_L = 12, CTRL_T = 20, CTRL_U = 21, CTRL_V = 22, CTRL_X = 24, CTRL_Y = 25;
+using namespace texttest;
 
 struct AreaSpec {
     int x = 2;
@@ -32,16 +27,8 @@ struct AreaSpec {
     int shadow = 0;
 };
 
-class TextAreaTest : public ::testing::Test {
+class TextAreaTest : public TextKindTest {
 protected:
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-        std::free(g_tui_paste_buffer);
-        g_tui_paste_buffer = nullptr;
-    }
-
     tui_textarea_t *make(const AreaSpec &s = {}) {
         tui_textarea_t *area = tui_textarea_create(form, s.x, s.y, s.title, s.label, s.attr,
                                                    s.filler, s.display, s.width, s.rows,
@@ -50,14 +37,6 @@ protected:
         EXPECT_NE(area, nullptr);
         return area;
     }
-    static int key(tui_textarea_t *area, int k) { return area->ops->handle_key(area, k); }
-    static int keys(tui_textarea_t *area, const std::vector<int> &list) {
-        int result = 0;
-        for (int k : list)
-            result = key(area, k);
-        return result;
-    }
-    std::string at(int y, int x, int n) const { return texttest::cells(screen, y, x, n); }
     // The rows of the default area's entry (rows 3 to 5, columns 3 to 12).
     std::vector<std::string> entry() const {
         return {at(3, 3, 10), at(4, 3, 10), at(5, 3, 10)};
@@ -72,9 +51,6 @@ protected:
         }
         return rows;
     }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
 };
 
 std::string letters(int n) {
@@ -158,7 +134,7 @@ TEST_F(TextAreaTest, Keys) {
         int ended = -1;
         int cursor_y = -1;
         int cursor_x = -1;
-        EXPECT_EQ(bells_during(screen,
+        EXPECT_EQ(bells(
                                [&] {
                                    ended = keys(area, c.keys);
                                    cursor_y = getcury(curscr);
@@ -263,7 +239,7 @@ TEST_F(TextAreaTest, HiddenTextShowsOnlyTheFiller) {
     EXPECT_EQ(entry(), shown("", 0));
     EXPECT_STREQ(tui_textarea_get_text(area), "secret");
     EXPECT_EQ(area->cursor_column, 6);
-    EXPECT_EQ(bells_during(screen, [&] { keys(area, {CTRL_Y, CTRL_X}); }), 2);
+    EXPECT_EQ(bells( [&] { keys(area, {CTRL_Y, CTRL_X}); }), 2);
     EXPECT_EQ(g_tui_paste_buffer, nullptr);
     EXPECT_STREQ(tui_textarea_get_text(area), "secret");
 }
@@ -383,7 +359,7 @@ TEST_F(TextAreaTest, RunOverAListAndTheTerminal) {
     screen.feed_click(2, 4);  // on itself: no bell, no key
     screen.feed({'c'});
     char *result = nullptr;
-    EXPECT_EQ(bells_during(screen, [&] { result = tui_textarea_run(area, nullptr); }), 0);
+    EXPECT_EQ(bells( [&] { result = tui_textarea_run(area, nullptr); }), 0);
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result, "abc");
     int got = screen.resize_while_blocked(30, 90, [&] {
@@ -435,7 +411,7 @@ TEST_F(TextAreaTest, CursorSettersAndGetters) {
     tui_textarea_set_cursor(area, 0, 0);
     int moved = -1;
     int scrolled = -1;
-    EXPECT_EQ(bells_during(screen,
+    EXPECT_EQ(bells(
                            [&] { EXPECT_EQ(tui_textarea_cursor_back(area, &moved, &scrolled), 0); }),
               1);
     EXPECT_EQ(moved, 0);
