@@ -31,5 +31,6 @@
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/markup.h"
+#include "tui/range.h"
 #include "tui/util.h"
 #include "tui/widget.h"

@@ -94,18 +94,20 @@ struct tui_widget_ops_t {
     // unregisters the widget from its form; tui_widget_destroy then deletes
     // the record.
     void (*destroy)(tui_widget_t *widget);
-    void (*set_corner_ul)(tui_widget_t *widget, chtype c);
-    void (*set_corner_ur)(tui_widget_t *widget, chtype c);
-    void (*set_corner_ll)(tui_widget_t *widget, chtype c);
-    void (*set_corner_lr)(tui_widget_t *widget, chtype c);
-    void (*set_line_vert)(tui_widget_t *widget, chtype c);
-    void (*set_line_horiz)(tui_widget_t *widget, chtype c);
-    void (*set_box_attr)(tui_widget_t *widget, chtype c);
+    // The seven box setters start empty so that a table written for
+    // tui_kind_ops (tui/kind.h) may leave them out.
+    void (*set_corner_ul)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_ur)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_ll)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_lr)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_line_vert)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_line_horiz)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_box_attr)(tui_widget_t *widget, chtype c) = nullptr;
     void (*set_background)(tui_widget_t *widget, chtype attr);
     // Optional, after the eighteen: called by the form's focus walks when they
     // land on the widget (the button group and the radio list reset their
     // current button or item here). None for kinds that keep their state.
-    void (*focus_enter)(tui_widget_t *widget, tui_focus_entry_t entry);
+    void (*focus_enter)(tui_widget_t *widget, tui_focus_entry_t entry) = nullptr;
 };
 
 // The common header of every widget record.
