@@ -32,5 +32,6 @@
 #include "tui/input.h"
 #include "tui/markup.h"
 #include "tui/range.h"
+#include "tui/slider.h"
 #include "tui/util.h"
 #include "tui/widget.h"
