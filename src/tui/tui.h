@@ -33,5 +33,6 @@
 #include "tui/markup.h"
 #include "tui/range.h"
 #include "tui/slider.h"
+#include "tui/spinbox.h"
 #include "tui/util.h"
 #include "tui/widget.h"
