@@ -35,4 +35,5 @@
 #include "tui/slider.h"
 #include "tui/spinbox.h"
 #include "tui/util.h"
+#include "tui/util_params.h"
 #include "tui/widget.h"
