@@ -178,3 +178,19 @@ int tui_range_remove_char(char *text, int index) {
         std::memmove(text + index, text + index + 1, length - static_cast<size_t>(index));
     return 1;
 }
+
+int tui_range_edit_text(char *text, int index, int key) {
+    if (text == nullptr || index < 0)
+        return 0;
+    if (key >= 0 && key <= 256) {
+        if (static_cast<size_t>(index) >= std::strlen(text))
+            return 0;
+        text[index] = static_cast<char>(key & 0xff);
+        return 1;
+    }
+    if (key == KEY_BACKSPACE)
+        return tui_range_remove_char(text, index - 1);
+    if (key == KEY_DC)
+        return tui_range_remove_char(text, index);
+    return 0;
+}

@@ -61,3 +61,9 @@ int tui_range_parse(const tui_range_t<T> *range, const char *text, T *out);
 // index, an index beyond the end of the text or a blank there, else 1 (also
 // at the end of the text, where nothing moves).
 int tui_range_remove_char(char *text, int index);
+// Applies an edit key at index of a text (the character under the edit
+// cursor): a key code of 0 to 256 replaces it with its byte, Backspace
+// removes the character before it, Delete the one at it
+// (tui_range_remove_char). 1 when the text changed; any other key, or a
+// removal that removes nothing, gives 0.
+int tui_range_edit_text(char *text, int index, int key);

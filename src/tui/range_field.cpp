@@ -6,7 +6,9 @@
 #include "tui/form.h"
 #include "tui/frame.h"
 #include "tui/input.h"
+#include "tui/kind.h"
 #include "tui/markup.h"
+#include "tui/util.h"
 
 int tui_range_field_set_box(tui_widget_t *widget, int boxed) {
     if (widget == nullptr)
@@ -120,6 +122,49 @@ void tui_range_field_release(tui_range_field_t<T> *widget, int kind) {
     tui_form_unregister(kind, widget);
 }
 
+template <class T>
+T tui_range_field_key(tui_range_field_t<T> *widget, int key,
+                      const tui_range_field_keys_t<T> &own) {
+    own.draw_field(widget);
+    tui_key_step_t step = tui_key_begin(widget, &widget->exit_copy, key);
+    if (step == TUI_KEY_SWALLOWED) {
+        own.draw_field(widget);
+        return own.no_result;
+    }
+    T result = own.no_result;
+    bool ended = false;
+    if (step == TUI_KEY_OWN) {
+        if (tui_range_move_t move = tui_range_key_move(key); move != TUI_RANGE_NO_MOVE) {
+            tui_range_apply<T>(widget, move);
+        } else if (key == 9 || key == KEY_ENTER || key == 27) {
+            tui_set_exit_reason(widget, &widget->exit_copy, key);
+            if (key != 27)
+                result = widget->value;
+            ended = true;
+        } else if (key == KEY_LEFT || key == KEY_RIGHT) {
+            own.set_edit_position(widget, widget->edit_position + (key == KEY_LEFT ? 1 : -1));
+        } else if (key == 12) {
+            tui_form_erase(widget->form);
+            tui_form_refresh(widget->form);
+        } else if (widget->edit_position != 0) {
+            if (!own.apply_edit(widget, key))
+                tui_beep();
+        } else if (int alias = tui_range_alias_key(key); alias != 0) {
+            return tui_range_field_key(widget, alias, own);
+        } else {
+            tui_beep();
+        }
+    }
+    if (tui_range_clamp<T>(widget))
+        tui_beep();
+    if (ended || step == TUI_KEY_BOUND)
+        return result;
+    tui_key_end(widget, key);
+    own.draw_field(widget);
+    tui_set_exit_reason(widget, &widget->exit_copy, 0);
+    return own.no_result;
+}
+
 #define KR_RANGE_FIELD(T)                                                                      \
     template int tui_range_field_open(tui_range_field_t<T> *, tui_form_t *, int, int,          \
                                       const char *, const char *, int, int, int);              \
@@ -127,7 +172,9 @@ void tui_range_field_release(tui_range_field_t<T> *widget, int kind) {
     template void tui_range_field_erase(tui_range_field_t<T> *);                               \
     template void tui_range_field_move(tui_range_field_t<T> *, int, int, int);                 \
     template void tui_range_field_background(tui_range_field_t<T> *, chtype);                  \
-    template void tui_range_field_release(tui_range_field_t<T> *, int);
+    template void tui_range_field_release(tui_range_field_t<T> *, int);                        \
+    template T tui_range_field_key(tui_range_field_t<T> *, int,                                \
+                                   const tui_range_field_keys_t<T> &);
 KR_RANGE_FIELD(float)
 KR_RANGE_FIELD(int)
 #undef KR_RANGE_FIELD

@@ -59,6 +59,28 @@ void tui_range_field_background(tui_range_field_t<T> *widget, chtype attr);
 template <class T>
 void tui_range_field_release(tui_range_field_t<T> *widget, int kind);
 
+// What the slider and the spin box do their own way when they take a key.
+template <class T>
+struct tui_range_field_keys_t {
+    void (*draw_field)(tui_widget_t *widget);
+    void (*set_edit_position)(tui_widget_t *widget, int position);
+    int (*apply_edit)(tui_widget_t *widget, int key);  // 1 when the edit was taken
+    T no_result;  // the result of every key but Tab and Enter
+};
+
+// The body of both handle_key slots. In order: the field is drawn, the exit
+// reason reset, the pre hook and the bindings run (a swallowed key only
+// redraws; a bound one is done after the clamp); then the key: a step or an
+// end of the range, Left and Right move the edit cursor, Tab and Enter end
+// with the value, Escape without, Ctrl-L redraws the form, other keys are
+// edits while editing, else '+', '-', 'd', 'D' and '0' stand for a step and
+// anything else beeps. The value is clamped after every key, with the bell
+// when it moved; a key that did not end the widget then passes the post
+// hook, the field is drawn again and the exit reason reset. Returns the
+// result: the value after Tab and Enter, else no_result.
+template <class T>
+T tui_range_field_key(tui_range_field_t<T> *widget, int key, const tui_range_field_keys_t<T> &own);
+
 // Hands keys to the widget's handle_key slot until its exit copy is no
 // longer undecided: those of the zero-terminated list as they are, or keys
 // read with the key reader. 1 when the last key's handle_key returned

@@ -49,6 +49,19 @@ bool edit_cell_filled(tui_slider_t *slider, int position) {
     return (winch(slider->field_window.get()) & A_CHARTEXT) != ' ';
 }
 
+const tui_range_field_keys_t<float> SLIDER_KEYS = {
+    .draw_field = [](tui_widget_t *w) { tui_slider_draw_bar(static_cast<tui_slider_t *>(w)); },
+    .set_edit_position =
+        [](tui_widget_t *w, int p) {
+            tui_slider_set_edit_position(static_cast<tui_slider_t *>(w), p);
+        },
+    .apply_edit =
+        [](tui_widget_t *w, int key) {
+            return tui_slider_apply_edit(static_cast<tui_slider_t *>(w), key);
+        },
+    .no_result = 0.0f,
+};
+
 }  // namespace
 
 const tui_widget_ops_t TUI_SLIDER_OPS = tui_kind_ops({
@@ -199,15 +212,7 @@ int tui_slider_apply_edit(tui_slider_t *slider, int key) {
     int lead = std::max(0, slider->edit_position - width);
     std::string text = std::string(static_cast<size_t>(lead), ' ') + number + " ";
     int index = lead + width - slider->edit_position;
-    if (key >= 0 && key <= 256)
-        text[static_cast<size_t>(index)] = static_cast<char>(key & 0xff);
-    else if (key == KEY_BACKSPACE) {
-        if (!tui_slider_remove_char(text.data(), index - 1))
-            return 0;
-    } else if (key == KEY_DC) {
-        if (!tui_slider_remove_char(text.data(), index))
-            return 0;
-    } else
+    if (!tui_range_edit_text(text.data(), index, key))
         return 0;
     float value = 0.0f;
     if (!tui_range_parse<float>(slider, text.c_str(), &value))
@@ -259,41 +264,9 @@ int tui_slider_handle_key(tui_widget_t *widget, int key) {
     tui_slider_t *slider = self(widget);
     if (slider == nullptr)
         return 0;
-    tui_slider_draw_bar(slider);
-    tui_key_step_t step = tui_key_begin(slider, &slider->exit_copy, key);
-    float returned = 0.0f;
-    bool ended = false;
-    if (step == TUI_KEY_OWN) {
-        if (tui_range_move_t move = tui_range_key_move(key); move != TUI_RANGE_NO_MOVE) {
-            tui_range_apply<float>(slider, move);
-        } else if (key == KEY_LEFT || key == KEY_RIGHT) {
-            tui_slider_set_edit_position(slider,
-                                         slider->edit_position + (key == KEY_LEFT ? 1 : -1));
-        } else if (key == 9 || key == KEY_ENTER || key == 27) {
-            tui_set_exit_reason(slider, &slider->exit_copy, key);
-            returned = key == 27 ? 0.0f : slider->value;
-            ended = true;
-        } else if (key == 12) {
-            tui_form_erase(slider->form);
-            tui_form_refresh(slider->form);
-        } else if (slider->edit_position != 0) {
-            if (!tui_slider_apply_edit(slider, key))
-                tui_beep();
-        } else if (int alias = tui_range_alias_key(key); alias != 0) {
-            return tui_slider_handle_key(slider, alias);
-        } else {
-            tui_beep();
-        }
-    }
-    tui_slider_clamp_value(slider);
-    if (!ended && step != TUI_KEY_BOUND) {
-        if (step == TUI_KEY_OWN)
-            tui_key_end(slider, key);
-        tui_slider_draw_bar(slider);
-        tui_set_exit_reason(slider, &slider->exit_copy, 0);
-    }
-    slider->result_value.real = returned;
-    return returned != 0.0f;
+    float result = tui_range_field_key<float>(slider, key, SLIDER_KEYS);
+    slider->result_value.real = result;
+    return result != 0.0f;
 }
 
 void tui_slider_focus(tui_widget_t *widget) {

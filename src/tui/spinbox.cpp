@@ -23,6 +23,20 @@ bool blank_at(tui_spinbox_t *spinbox, int column) {
     return (mvwinch(field, 0, column) & A_CHARTEXT) == ' ';
 }
 
+const tui_range_field_keys_t<int> SPINBOX_KEYS = {
+    .draw_field =
+        [](tui_widget_t *w) { tui_spinbox_draw_value(static_cast<tui_spinbox_t *>(w)); },
+    .set_edit_position =
+        [](tui_widget_t *w, int p) {
+            tui_spinbox_set_edit_position(static_cast<tui_spinbox_t *>(w), p);
+        },
+    .apply_edit =
+        [](tui_widget_t *w, int key) {
+            return tui_spinbox_apply_edit(static_cast<tui_spinbox_t *>(w), key);
+        },
+    .no_result = -1,
+};
+
 }  // namespace
 
 const tui_widget_ops_t TUI_SPINBOX_OPS = tui_kind_ops({
@@ -165,15 +179,7 @@ int tui_spinbox_apply_edit(tui_spinbox_t *spinbox, int key) {
     std::replace(text.begin(), text.begin() + width, '\0', ' ');
     text.resize(static_cast<size_t>(width));
     text += ' ';
-    if (key >= 0 && key <= 256)
-        text[static_cast<size_t>(column)] = static_cast<char>(key & 0xff);
-    else if (key == KEY_BACKSPACE) {
-        if (!tui_spinbox_remove_char(text.data(), column - 1))
-            return 0;
-    } else if (key == KEY_DC) {
-        if (!tui_spinbox_remove_char(text.data(), column))
-            return 0;
-    } else
+    if (!tui_range_edit_text(text.data(), column, key))
         return 0;
     int value = 0;
     if (!tui_range_parse<int>(spinbox, text.c_str(), &value))
@@ -227,47 +233,9 @@ int tui_spinbox_handle_key(tui_widget_t *widget, int key) {
     tui_spinbox_t *spinbox = self(widget);
     if (spinbox == nullptr)
         return 0;
-    tui_spinbox_draw_value(spinbox);
-    tui_key_step_t step = tui_key_begin(spinbox, &spinbox->exit_copy, key);
-    if (step == TUI_KEY_SWALLOWED) {
-        tui_spinbox_draw_value(spinbox);
-        spinbox->result_value.number = -1;
-        return 0;
-    }
-    int result = -1;
-    bool ended = false;
-    if (step == TUI_KEY_OWN) {
-        if (tui_range_move_t move = tui_range_key_move(key); move != TUI_RANGE_NO_MOVE) {
-            tui_range_apply<int>(spinbox, move);
-        } else if (key == 9 || key == KEY_ENTER || key == 27) {
-            tui_set_exit_reason(spinbox, &spinbox->exit_copy, key);
-            result = key == 27 ? -1 : spinbox->value;
-            ended = true;
-        } else if (key == 12) {
-            tui_form_erase(spinbox->form);
-            tui_form_refresh(spinbox->form);
-        } else if (key == KEY_LEFT || key == KEY_RIGHT) {
-            tui_spinbox_set_edit_position(spinbox,
-                                          spinbox->edit_position + (key == KEY_LEFT ? 1 : -1));
-        } else if (spinbox->edit_position != 0) {
-            if (!tui_spinbox_apply_edit(spinbox, key))
-                tui_beep();
-        } else if (int alias = tui_range_alias_key(key); alias != 0) {
-            return tui_spinbox_handle_key(spinbox, alias);
-        } else {
-            tui_beep();
-        }
-    }
-    tui_spinbox_clamp_value(spinbox);
-    if (ended || step == TUI_KEY_BOUND) {
-        spinbox->result_value.number = result;
-        return result != -1;
-    }
-    tui_key_end(spinbox, key);
-    tui_spinbox_draw_value(spinbox);
-    tui_set_exit_reason(spinbox, &spinbox->exit_copy, 0);
-    spinbox->result_value.number = -1;
-    return 0;
+    int result = tui_range_field_key<int>(spinbox, key, SPINBOX_KEYS);
+    spinbox->result_value.number = result;
+    return result != -1;
 }
 
 void tui_spinbox_focus(tui_widget_t *widget) {

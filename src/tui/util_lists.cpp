@@ -58,24 +58,6 @@ void tui_cells_list_free(chtype **list) {
     std::free(list);
 }
 
-void tui_free_string_list_n(char **array, int n) {
-    if (array == nullptr)
-        return;
-    for (int i = n - 1; i >= 0; --i) {
-        std::free(array[i]);
-        array[i] = nullptr;
-    }
-}
-
-void tui_free_cell_list_n(chtype **array, int n) {
-    if (array == nullptr)
-        return;
-    for (int i = n - 1; i >= 0; --i) {
-        tui_free_cells(array[i]);
-        array[i] = nullptr;
-    }
-}
-
 namespace {
 
 // A copy of every entry and the end marker; none, with nothing left
@@ -99,7 +81,21 @@ Entry **list_dup(Entry *const *list, int count, Copy copy, void (*free_entry)(En
 
 void free_string(char *text) { std::free(text); }
 
+template <class Entry>
+void free_first(Entry **array, int n, void (*free_entry)(Entry *)) {
+    if (array == nullptr)
+        return;
+    for (int i = n - 1; i >= 0; --i) {
+        free_entry(array[i]);
+        array[i] = nullptr;
+    }
+}
+
 }  // namespace
+
+void tui_free_string_list_n(char **array, int n) { free_first(array, n, free_string); }
+
+void tui_free_cell_list_n(chtype **array, int n) { free_first(array, n, tui_free_cells); }
 
 char **tui_string_list_dup(char *const *list) {
     return list_dup(list, tui_string_list_len(list), tui_strdup, free_string);

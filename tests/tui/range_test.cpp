@@ -166,24 +166,33 @@ TEST(RangeTest, RemoveChar) {
     }
 }
 
-TEST(RangeTest, KeysAndTheirAliases) {
+TEST(RangeTest, EditText) {
     struct Case {
+        const char *text;
+        int index;
         int key;
-        tui_range_move_t move;
-    } moves[] = {
-        {KEY_UP, TUI_RANGE_UP},         {KEY_DOWN, TUI_RANGE_DOWN},
-        {KEY_PPAGE, TUI_RANGE_PAGE_UP}, {KEY_NPAGE, TUI_RANGE_PAGE_DOWN},
-        {KEY_HOME, TUI_RANGE_TO_LOW},   {KEY_END, TUI_RANGE_TO_HIGH},
-        {KEY_LEFT, TUI_RANGE_NO_MOVE},  {'u', TUI_RANGE_NO_MOVE},
+        int changed;
+        const char *after;
+    } cases[] = {
+        {" 12 ", 2, '5', 1, " 15 "},
+        {" 12 ", 0, '1', 1, "112 "},
+        {" 12 ", 2, KEY_BACKSPACE, 1, " 2 "},
+        {" 12 ", 1, KEY_BACKSPACE, 0, " 12 "},  // a blank before: nothing removed
+        {" 12 ", 0, KEY_BACKSPACE, 0, " 12 "},
+        {" 12 ", 2, KEY_DC, 1, " 1 "},
+        {" 12 ", 3, KEY_DC, 0, " 12 "},
+        {" 12 ", 2, KEY_UP, 0, " 12 "},
+        {" 12 ", 2, 256, 1, " 1"},  // the byte of 256 is 0: the text ends there
+        {" 12 ", 4, '7', 0, " 12 "},  // beyond the text
+        {" 12 ", -1, '7', 0, " 12 "},
+        {" 12 ", 2, -1, 0, " 12 "},
     };
-    for (const Case &c : moves)
-        EXPECT_EQ(tui_range_key_move(c.key), c.move) << c.key;
-    struct Alias {
-        int typed, key;
-    } aliases[] = {{'+', KEY_UP}, {'-', KEY_DOWN}, {'d', KEY_DOWN}, {'D', KEY_NPAGE},
-                   {'0', KEY_HOME}, {'1', 0},      {'u', 0},        {KEY_UP, 0}};
-    for (const Alias &a : aliases)
-        EXPECT_EQ(tui_range_alias_key(a.typed), a.key) << a.typed;
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(tui_range_edit_text(text.data(), c.index, c.key), c.changed)
+            << c.index << " " << c.key;
+        EXPECT_STREQ(text.c_str(), c.after) << c.index << " " << c.key;
+    }
 }
 
 }  // namespace

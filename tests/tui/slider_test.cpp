@@ -3,22 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
+#include "range_kind_test.h"
 #include "tui/tui.h"
 
 namespace {
 
 const chtype BAR_FILLER = ' ' | A_REVERSE | COLOR_PAIR(29);
 
-class SliderTest : public ::testing::Test {
+class SliderTest : public testkit::RangeKindTest {
 protected:
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-    }
-
     // A bar as the progress dialog makes it: 49 cells at column 9 of row 5.
     tui_slider_t *progress_bar() {
         tui_slider_t *bar = tui_slider_create(form, 9, 5, nullptr, nullptr, BAR_FILLER, 49, 0,
@@ -52,14 +46,6 @@ protected:
         return shown;
     }
 
-    // One key as the key reader gives it (bindings applied), then handed on.
-    int press(tui_widget_t *widget, int key) {
-        screen.feed({key});
-        return widget->ops->handle_key(widget, tui_read_key(widget));
-    }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
 };
 
 std::string filled(int n, int width) {
@@ -198,26 +184,13 @@ TEST_F(SliderTest, Run) {
     EXPECT_EQ(tui_slider_run(nullptr, nullptr), 0.0f);
 }
 
-struct HookLog {
-    std::vector<int> keys;
-    int answer = 1;
-};
-
-int log_hook(int kind, tui_widget_t *, void *data, int key) {
-    EXPECT_EQ(kind, TUI_KIND_SLIDER);
-    auto *log = static_cast<HookLog *>(data);
-    log->keys.push_back(key);
-    return log->answer;
-}
-
-int consume(int, tui_widget_t *, void *, int) { return 1; }
-
 TEST_F(SliderTest, HooksAndBindings) {
     tui_slider_t *slider = keyed();
     ASSERT_NE(slider, nullptr);
-    HookLog pre, post;
-    tui_widget_set_pre_hook(slider, log_hook, &pre);
-    tui_widget_set_post_hook(slider, log_hook, &post);
+    testkit::HookLog pre, post;
+    pre.kind = post.kind = TUI_KIND_SLIDER;
+    tui_widget_set_pre_hook(slider, testkit::log_hook, &pre);
+    tui_widget_set_post_hook(slider, testkit::log_hook, &post);
     EXPECT_EQ(press(slider, KEY_UP), 0);
     EXPECT_EQ(press(slider, '\t'), 1);  // ends: no post hook
     EXPECT_EQ(pre.keys, (std::vector<int>{KEY_UP, '\t'}));
@@ -240,7 +213,7 @@ TEST_F(SliderTest, HooksAndBindings) {
     EXPECT_EQ(screen.bells() - before, 0);
     tui_widget_set_pre_hook(slider, nullptr, nullptr);
     // A binding that consumes a key ends the handling with its exit reason.
-    tui_bind_key(TUI_KIND_SLIDER, slider, 'x', consume, nullptr);
+    tui_bind_key(TUI_KIND_SLIDER, slider, 'x', testkit::consume, nullptr);
     slider->binding_exit = TUI_EXIT_NORMAL;
     EXPECT_EQ(press(slider, 'x'), 0);
     EXPECT_EQ(slider->exit_reason, TUI_EXIT_NORMAL);

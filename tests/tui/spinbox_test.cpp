@@ -4,20 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
+#include "range_kind_test.h"
 #include "tui/tui.h"
 
 namespace {
 
-class SpinboxTest : public ::testing::Test {
+class SpinboxTest : public testkit::RangeKindTest {
 protected:
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-    }
-
     // The pager's jump-to-line popup for 250 lines, at line 12: a field of
     // 4 columns, 0 to 231, steps 1 and 10, boxed with a shadow, centred.
     tui_spinbox_t *jump(int start = 12, int low = 0, int high = 231) {
@@ -42,14 +36,6 @@ protected:
         return shown;
     }
 
-    // One key as the key reader gives it (bindings applied), then handed on.
-    int press(tui_widget_t *widget, int key) {
-        screen.feed({key});
-        return widget->ops->handle_key(widget, tui_read_key(widget));
-    }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
 };
 
 TEST_F(SpinboxTest, JumpPopupDrawing) {
@@ -260,26 +246,13 @@ TEST_F(SpinboxTest, Run) {
     EXPECT_EQ(tui_spinbox_run(nullptr, nullptr), -1);
 }
 
-struct HookLog {
-    std::vector<int> keys;
-    int answer = 1;
-};
-
-int log_hook(int kind, tui_widget_t *, void *data, int key) {
-    EXPECT_EQ(kind, TUI_KIND_SPINBOX);
-    auto *log = static_cast<HookLog *>(data);
-    log->keys.push_back(key);
-    return log->answer;
-}
-
-int consume(int, tui_widget_t *, void *, int) { return 1; }
-
 TEST_F(SpinboxTest, HooksAndBindings) {
     tui_spinbox_t *spinbox = jump();
     ASSERT_NE(spinbox, nullptr);
-    HookLog pre, post;
-    tui_widget_set_pre_hook(spinbox, log_hook, &pre);
-    tui_widget_set_post_hook(spinbox, log_hook, &post);
+    testkit::HookLog pre, post;
+    pre.kind = post.kind = TUI_KIND_SPINBOX;
+    tui_widget_set_pre_hook(spinbox, testkit::log_hook, &pre);
+    tui_widget_set_post_hook(spinbox, testkit::log_hook, &post);
     EXPECT_EQ(press(spinbox, KEY_UP), 0);
     EXPECT_EQ(press(spinbox, 'x'), 0);  // beeps, but is a key of the table
     EXPECT_EQ(press(spinbox, '\n'), 1);
@@ -292,7 +265,7 @@ TEST_F(SpinboxTest, HooksAndBindings) {
     EXPECT_EQ(tui_spinbox_get_value(spinbox), 13);
     EXPECT_TRUE(post.keys.empty());
     tui_widget_set_pre_hook(spinbox, nullptr, nullptr);
-    tui_bind_key(TUI_KIND_SPINBOX, spinbox, 'x', consume, nullptr);
+    tui_bind_key(TUI_KIND_SPINBOX, spinbox, 'x', testkit::consume, nullptr);
     EXPECT_EQ(press(spinbox, 'x'), 0);
     EXPECT_EQ(spinbox->exit_reason, TUI_EXIT_UNDECIDED);  // no exit imposed: it goes on
     spinbox->binding_exit = TUI_EXIT_ESCAPE;

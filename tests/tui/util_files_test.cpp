@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "fixtures/testkit.h"
+#include "list_entries.h"
 #include "tui/util.h"
 
 namespace {
 
-std::vector<std::string> entries(char **list) {
-    std::vector<std::string> out;
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i)
-        out.emplace_back(list[i]);
-    return out;
-}
+using testkit::entries;
 
 TEST(ToolkitFilesTest, ListDirectorySortsWhatItAdds) {
     testkit::TempDir dir;

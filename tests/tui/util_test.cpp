@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "fixtures/testkit.h"
+#include "list_entries.h"
 #include "tui/markup.h"
 #include "tui/util.h"
 #include "tui/util_params.h"
 
 namespace {
 
-std::vector<std::string> entries(char **list) {
-    std::vector<std::string> out;
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i)
-        out.emplace_back(list[i]);
-    return out;
-}
+using testkit::entries;
 
 std::string take(char *text) {
     std::string s = text != nullptr ? text : "(none)";
