@@ -26,7 +26,8 @@ int tui_range_field_open(tui_range_field_t<T> *widget, tui_form_t *form, int x, 
     int border = widget->border_width;
     widget->parent_window = parent;
     widget->box_height = 2 * border + 1;
-    widget->field_width = tui_resolve_size(parent != nullptr ? getmaxx(parent) : -1, field_width, 0);
+    int parent_width = parent != nullptr ? getmaxx(parent) : -1;
+    widget->field_width = tui_resolve_size(parent_width, field_width, 0);
     int padding = 2 * border;
     if (label != nullptr) {
         widget->label_cells.reset(tui_markup_to_cells(label, &widget->label_length, nullptr));

@@ -48,8 +48,10 @@ protected:
 
 };
 
+// A bar of width cells as bar_at shows it, the first n filled.
 std::string filled(int n, int width) {
-    return std::string(static_cast<size_t>(n), '#') + std::string(static_cast<size_t>(width - n), '.');
+    return std::string(static_cast<size_t>(n), '#') +
+           std::string(static_cast<size_t>(width - n), '.');
 }
 
 TEST_F(SliderTest, BarFillsUpToTheValue) {
