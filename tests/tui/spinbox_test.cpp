@@ -333,6 +333,22 @@ TEST_F(SpinboxTest, MoveEraseAndRedraw) {
     EXPECT_EQ(form->widget_count, 0);
 }
 
+TEST_F(SpinboxTest, EmptyTitleAndLabel) {
+    tui_spinbox_t *spinbox =
+        tui_spinbox_create(form, 4, 2, "", "", A_BOLD, 5, 42, 0, 99, 1, 10, 1, 0);
+    ASSERT_NE(spinbox, nullptr);
+    EXPECT_FALSE(spinbox->label_window);
+    EXPECT_EQ(spinbox->title_count, 0);
+    // An empty label still takes its two columns.
+    EXPECT_EQ(spinbox->box_width, 7);
+    spinbox->ops->draw(spinbox, spinbox->boxed);
+    EXPECT_EQ(screen.row(2), "    ┌─────┐");
+    EXPECT_EQ(screen.row(3), "    │  42 │");
+    EXPECT_EQ(screen.row(4), "    └─────┘");
+    EXPECT_EQ(press(spinbox, KEY_ENTER), 1);
+    EXPECT_EQ(spinbox->result_value.number, 42);
+}
+
 TEST_F(SpinboxTest, CreationFailures) {
     std::string label(100, 'L');
     EXPECT_EQ(tui_spinbox_create(form, 0, 0, nullptr, label.c_str(), 0, 4, 1, 0, 9, 1, 2, 1, 0),
