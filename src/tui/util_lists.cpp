@@ -6,7 +6,11 @@
 
 #include "tui/util.h"
 
-int tui_string_list_len(char *const *list) {
+namespace {
+
+// Entries before the none that ends the list.
+template <class Entry>
+int list_len(Entry *const *list) {
     int n = 0;
     if (list != nullptr)
         while (list[n] != nullptr)
@@ -14,15 +18,13 @@ int tui_string_list_len(char *const *list) {
     return n;
 }
 
-int tui_string_list_count(char *const *list) { return tui_string_list_len(list); }
+}  // namespace
 
-int tui_cell_list_len(chtype *const *list) {
-    int n = 0;
-    if (list != nullptr)
-        while (list[n] != nullptr)
-            ++n;
-    return n;
-}
+int tui_string_list_len(char *const *list) { return list_len(list); }
+
+int tui_string_list_count(char *const *list) { return list_len(list); }
+
+int tui_cell_list_len(chtype *const *list) { return list_len(list); }
 
 int tui_string_list_add(char ***list, const char *text, int index, int capacity) {
     if (list == nullptr || index < 0 || index > INT_MAX / 2 - 2)
