@@ -25,11 +25,15 @@
 // Everything runs on the program's one thread.
 #pragma once
 
+#include "tui/checklist.h"
 #include "tui/curses.h"
 #include "tui/display.h"
 #include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/list_view.h"
+#include "tui/list_widget.h"
 #include "tui/markup.h"
+#include "tui/radiolist.h"
 #include "tui/util.h"
 #include "tui/widget.h"

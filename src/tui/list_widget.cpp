@@ -1,0 +1,201 @@
+// The widget part of the radio and check lists.
+#include "tui/list_widget.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "tui/form.h"
+#include "tui/frame.h"
+#include "tui/input.h"
+#include "tui/kind.h"
+
+namespace {
+
+struct letter_key_t {
+    int key;
+    int becomes;
+};
+
+// In the order they are bound.
+const letter_key_t LETTER_KEYS[] = {
+    {.key = 2, .becomes = KEY_PPAGE},  {.key = 6, .becomes = KEY_NPAGE},
+    {.key = 'g', .becomes = KEY_HOME}, {.key = '1', .becomes = KEY_HOME},
+    {.key = 'G', .becomes = KEY_END},  {.key = '<', .becomes = KEY_HOME},
+    {.key = '>', .becomes = KEY_END},
+};
+
+}  // namespace
+
+int tui_list_inner_rows(const tui_list_widget_t *list) {
+    return list->box_height - 2 * list->border_width;
+}
+
+int tui_list_left_bar(const tui_list_widget_t *list) {
+    return list->scrollbar_position == TUI_POS_LEFT ? 1 : 0;
+}
+
+int tui_list_render_items(tui_list_widget_t *list, const char *const *items, int count) {
+    if (count < 1) {
+        list->item_cells.clear();
+        list->item_lengths.clear();
+        list->item_columns.clear();
+        list->item_justifications.clear();
+        return 0;
+    }
+    if (items == nullptr)
+        return -1;
+    std::vector<cells_ptr> cells;
+    std::vector<int> lengths, columns, justifications;
+    int widest = 0;
+    try {
+        cells.resize(count);
+        lengths.resize(count);
+        columns.resize(count);
+        justifications.resize(count);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        cells[i].reset(tui_markup_to_cells(items[i], &lengths[i], &justifications[i]));
+        if (!cells[i])
+            return -1;
+        widest = std::max(widest, lengths[i]);
+    }
+    list->item_cells.swap(cells);
+    list->item_lengths.swap(lengths);
+    list->item_columns.swap(columns);
+    list->item_justifications.swap(justifications);
+    return widest;
+}
+
+void tui_list_place_items(tui_list_widget_t *list, int base, int width) {
+    for (size_t i = 0; i < list->item_columns.size(); ++i)
+        list->item_columns[i] =
+            base + tui_justify_offset(width, list->item_lengths[i], list->item_justifications[i]);
+}
+
+int tui_list_item_texts(const tui_list_widget_t *list, char **out) {
+    if (out != nullptr)
+        for (size_t i = 0; i < list->item_cells.size(); ++i)
+            out[i] = tui_cells_to_text(list->item_cells[i].get());
+    return list->item_count;
+}
+
+void tui_list_blank_rows(tui_list_widget_t *list) {
+    int b = list->border_width;
+    for (int y = b; y < b + tui_list_inner_rows(list); ++y)
+        tui_put_blanks(list->window.get(), b, y, TUI_POS_HORIZONTAL, 0, list->box_width - 2 * b);
+}
+
+void tui_list_put_item(tui_list_widget_t *list, int k, int x, int y, chtype attr) {
+    if (k < 0 || static_cast<size_t>(k) >= list->item_cells.size())
+        return;
+    tui_put_cells_attr(list->window.get(), x, y, list->item_cells[k].get(), attr,
+                       TUI_POS_HORIZONTAL, 0, list->item_lengths[k]);
+}
+
+void tui_list_draw_bar(tui_list_widget_t *list, chtype toggle) {
+    WINDOW *bar = list->scrollbar_window.get();
+    if (bar == nullptr)
+        return;
+    int rows = getmaxy(bar);
+    int from = tui_list_view_toggle(list);
+    mvwvline(bar, 0, 0, ACS_CKBOARD, rows);
+    mvwvline(bar, from, 0, toggle, std::min(list->toggle_size, rows - from));
+    wrefresh(bar);
+}
+
+void tui_list_place_cursor(tui_list_widget_t *list) {
+    int b = list->border_width;
+    WINDOW *window = list->key_window;
+    if (window == nullptr)
+        return;
+    wmove(window, b + list->current_item - list->top_item, b + tui_list_left_bar(list));
+    wrefresh(window);
+}
+
+void tui_list_bind_letters(tui_list_widget_t *list) {
+    for (const letter_key_t &entry : LETTER_KEYS)
+        tui_bind_substitute(list->ops->kind, list, entry.key, entry.becomes);
+}
+
+int tui_list_handle_key(tui_list_widget_t *list, int key, tui_list_own_key_fn own_key,
+                        tui_list_draw_fn draw_items) {
+    int r = -1;
+    draw_items(list);
+    tui_key_step_t step = tui_key_begin(list, &list->exit_copy, key);
+    bool ended = step == TUI_KEY_BOUND;
+    if (step == TUI_KEY_OWN)
+        ended = own_key(list, key, &r) != 0;
+    if (!ended) {
+        if (step != TUI_KEY_SWALLOWED)
+            tui_key_end(list, key);
+        draw_items(list);
+        tui_set_exit_reason(list, &list->exit_copy, 0);
+    }
+    tui_list_place_cursor(list);
+    list->result_value.number = r;
+    return r != -1 ? 1 : 0;
+}
+
+int tui_list_run(tui_list_widget_t *list, const int *keys, int out_of_keys) {
+    list->ops->draw(list, list->boxed);
+    if (keys != nullptr) {
+        for (; *keys != 0; ++keys) {
+            int got = list->ops->handle_key(list, *keys);
+            if (list->exit_copy != TUI_EXIT_UNDECIDED)
+                return got ? list->result_value.number : -1;
+        }
+        tui_set_exit_reason(list, &list->exit_copy, 0);
+        return out_of_keys;
+    }
+    do {
+        tui_list_place_cursor(list);
+        list->ops->handle_key(list, tui_read_key_with_flag(list, nullptr));
+    } while (list->exit_copy == TUI_EXIT_UNDECIDED);
+    return list->result_value.number;
+}
+
+int tui_list_click_item(const tui_list_widget_t *list, int x, int y, int right_columns) {
+    int b = list->border_width;
+    if (x < b + tui_list_left_bar(list) || x >= list->box_width - b - right_columns)
+        return -1;
+    return tui_list_view_item_at(list, y - b);
+}
+
+void tui_list_redraw_form(tui_list_widget_t *list) {
+    if (list->form == nullptr)
+        return;
+    tui_form_erase(list->form);
+    tui_form_refresh(list->form);
+}
+
+void tui_list_move(tui_list_widget_t *list, int x, int y, int relative, int refresh) {
+    WINDOW *parent = list->form != nullptr ? list->form->window : list->parent_window;
+    tui_frame_move(parent, list->window.get(), list->box_width, list->box_height, x, y, relative,
+                   {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
+    if (refresh)
+        list->ops->draw(list, list->boxed);
+}
+
+void tui_list_erase(tui_list_widget_t *list) {
+    // A bar of its own, beside or on the border, goes with the list.
+    tui_frame_erase(list,
+                    {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
+}
+
+void tui_list_set_background(tui_list_widget_t *list, chtype attr) {
+    tui_frame_background({list->window.get(), list->scrollbar_window.get()}, attr);
+}
+
+void tui_list_release(tui_list_widget_t *list) {
+    tui_widget_clear_title(list);
+    tui_list_render_items(list, nullptr, 0);
+    list->scrollbar_window.reset();
+    list->shadow_window.reset();
+    list->window.reset();
+    list->key_window = nullptr;
+    tui_clear_bindings(list->ops->kind, list);
+    tui_form_unregister(list->ops->kind, list);
+}
