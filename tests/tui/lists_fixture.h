@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ protected:
         return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
     }
 
+    // n columns of row y from column x, as UTF-8 (blanks past the row's end).
+    std::string columns(int y, int x, int n) const {
+        std::string row = screen.row(y);
+        std::wstring wide(row.size() + 1, L'\0');
+        size_t count = std::mbstowcs(wide.data(), row.c_str(), wide.size());
+        wide.resize(count == static_cast<size_t>(-1) ? 0 : count);
+        wide.resize(std::max<size_t>(wide.size(), static_cast<size_t>(x + n)), L' ');
+        std::wstring part = wide.substr(static_cast<size_t>(x), static_cast<size_t>(n));
+        std::string out(part.size() * MB_CUR_MAX + 1, '\0');
+        size_t bytes = std::wcstombs(out.data(), part.c_str(), out.size());
+        out.resize(bytes == static_cast<size_t>(-1) ? 0 : bytes);
+        return out;
+    }
+
     // A focusable box of one row, for the focus to go to.
     sample_widget_t *neighbour(int x, int y) {
         return sample_widget_create(form, x, y, 6, 1, nullptr, "n", 0, 1);
@@ -55,6 +70,14 @@ protected:
     PtyScreen screen;
     tui_form_t *form = nullptr;
 };
+
+// n horizontal lines of a box.
+inline std::string hline(int n) {
+    std::string line;
+    for (int i = 0; i < n; ++i)
+        line += "─";
+    return line;
+}
 
 // n items "item 0", "item 1", ...
 inline std::vector<std::string> numbered(int n) {
