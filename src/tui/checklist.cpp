@@ -29,57 +29,32 @@ int clamp_item(const tui_checklist_t *list, int item) {
     return std::clamp(item, 0, std::max(list->last_item, 0));
 }
 
-int end_normal(tui_checklist_t *list, int *r) {
-    tui_set_exit_reason(list, &list->exit_copy, 9);
-    *r = 1;
-    return 1;
-}
+int tab_result(tui_list_widget_t *) { return 1; }
 
-int end_escape(tui_checklist_t *list, int *) {
-    tui_set_exit_reason(list, &list->exit_copy, 27);
-    return 1;
-}
-
-int next_mark(tui_checklist_t *list, int *) {
+// Space and Enter: the current item's next mark, wrapping; a locked item or
+// an empty list only beeps.
+void next_mark(tui_list_widget_t *widget) {
+    auto *list = static_cast<tui_checklist_t *>(widget);
     int k = list->current_item;
     if (list->item_count == 0 || list->item_modes[k] != 0)
         tui_beep();
     else
         list->item_marks[k] = (list->item_marks[k] + 1) % list->mark_count;
-    return 0;
 }
 
-int redraw_form(tui_checklist_t *list, int *) {
-    tui_list_redraw_form(list);
-    return 0;
-}
-
-struct own_key_t {
-    int key;
-    int (*act)(tui_checklist_t *list, int *r);  // 1 when the key ends the list
-};
-
-const own_key_t OWN_KEYS[] = {
-    {.key = 9, .act = end_normal},   {.key = 27, .act = end_escape},
-    {.key = ' ', .act = next_mark},  {.key = KEY_ENTER, .act = next_mark},
-    {.key = 12, .act = redraw_form},
-};
-
-int own_key(tui_list_widget_t *widget, int key, int *r) {
-    auto *list = static_cast<tui_checklist_t *>(widget);
-    for (const own_key_t &entry : OWN_KEYS)
-        if (entry.key == key)
-            return entry.act(list, r);
-    // The check list never passes the focus on: past either end it beeps.
-    tui_list_move_t move = tui_list_view_key(list, key);
-    if (move != TUI_LIST_MOVED && move != TUI_LIST_NOT_MINE)
-        tui_beep();
-    return 0;
-}
+// The check list never passes the focus on: past either end it beeps.
+void beep_at_end(tui_list_widget_t *, tui_list_move_t) { tui_beep(); }
 
 void draw_items(tui_list_widget_t *widget) {
     tui_checklist_draw_items(static_cast<tui_checklist_t *>(widget));
 }
+
+const tui_list_kind_t CHECK_KIND = {
+    .tab_result = tab_result,
+    .choose = next_mark,
+    .past_end = beep_at_end,
+    .draw_items = draw_items,
+};
 
 // The mark strings, rendered once; a text that cannot be stays an empty
 // mark.
@@ -142,28 +117,21 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
                                       int boxed, int shadow) {
     if (mark_count < 1 || form == nullptr)
         return nullptr;
-    WINDOW *parent = form->window;
-    int parent_columns = parent != nullptr ? getmaxx(parent) : -1;
-    int parent_rows = parent != nullptr ? getmaxy(parent) : -1;
     auto *list = tui_widget_alloc<tui_checklist_t>(&TUI_CHECKLIST_OPS);
     if (list == nullptr)
         return nullptr;
+    list->list_kind = &CHECK_KIND;
     item_count = std::max(item_count, 0);
     tui_checklist_set_box(list, boxed);
     int b = list->border_width;
-    height = tui_resolve_size(parent_rows, height, 0);
-    width = tui_resolve_size(parent_columns, width, 0);
-    width = tui_widget_set_title(list, title, width);
-    if (list->title_count > height)
-        height = list->title_count + std::min(item_count, 8) + 2 * b;
+    WINDOW *parent = form->window;
+    tui_list_measure(list, parent, &width, &height, 0, title, item_count);
     list->box_width = width;
     list->box_height = height;
     tui_frame_cut(parent, &list->box_width, &list->box_height);
     tui_checklist_set_view(list, item_count);
     list->scrollbar_needed = list->view_rows < item_count;
-
-    list->window.reset(tui_frame_open(parent, &x, &y, list->box_width, list->box_height, 0));
-    if (!list->window || render_marks(list, marks, mark_count) != 0) {
+    if (tui_list_open(list, parent, &x, &y) != 0 || render_marks(list, marks, mark_count) != 0) {
         tui_widget_destroy(list);
         return nullptr;
     }
@@ -172,12 +140,9 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
         list->scrollbar_window.reset(newwin(rows, 1, y + b, x + list->box_width - b));
     else if (rows > 0 && scrollbar_position == TUI_POS_LEFT)
         list->scrollbar_window.reset(subwin(list->window.get(), rows, 1, y + b, x + b));
-    list->parent_window = parent;
     list->scrollbar_position = scrollbar_position;
     list->highlight = highlight;
-    list->key_window = list->window.get();
     list->shadow = shadow;
-    list->focusable = 1;
     tui_checklist_set_current(list, 0);
 
     int widest = tui_checklist_build_items(list, items, item_count);
@@ -188,22 +153,7 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
     tui_list_view_set_width(list, widest, text_width(list));
     if (shadow)
         list->shadow_window.reset(tui_frame_shadow(parent, x, y, width, height, 0));
-    tui_list_bind_letters(list);
-    if (tui_form_register(form, TUI_KIND_CHECKLIST, list) != 0) {
-        tui_widget_destroy(list);
-        return nullptr;
-    }
-    return list;
-}
-
-void tui_checklist_draw(tui_widget_t *widget, int) {
-    tui_checklist_t *list = self(widget);
-    if (list == nullptr || !list->window)
-        return;
-    tui_refresh_shadow(list->shadow_window.get());
-    // All of the window goes over the shadow, the rows without items too.
-    touchwin(list->window.get());
-    tui_checklist_draw_items(list);
+    return tui_list_register(list, form) == 0 ? list : nullptr;
 }
 
 int tui_checklist_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
@@ -214,42 +164,9 @@ int tui_checklist_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
     if (item < 0)
         return 0;
     tui_checklist_set_current(list, item);
-    tui_checklist_draw(list, list->boxed);
+    list->ops->draw(list, list->boxed);
     return TUI_KEY_CLICK;
 }
-
-void tui_checklist_erase(tui_widget_t *widget) {
-    if (tui_checklist_t *list = self(widget))
-        tui_list_erase(list);
-}
-
-void tui_checklist_move(tui_widget_t *widget, int x, int y, int relative, int refresh) {
-    if (tui_checklist_t *list = self(widget))
-        tui_list_move(list, x, y, relative, refresh);
-}
-
-int tui_checklist_handle_key(tui_widget_t *widget, int key) {
-    tui_checklist_t *list = self(widget);
-    if (list == nullptr)
-        return 0;
-    return tui_list_handle_key(list, key, own_key, draw_items);
-}
-
-void tui_checklist_focus(tui_widget_t *widget) {
-    curs_set(1);
-    if (tui_checklist_t *list = self(widget))
-        tui_checklist_draw_items(list);
-}
-
-void tui_checklist_unfocus(tui_widget_t *widget) {
-    curs_set(0);
-    if (tui_checklist_t *list = self(widget))
-        tui_checklist_draw_items(list);
-}
-
-void tui_checklist_save_result(tui_widget_t *) {}
-
-void tui_checklist_load_result(tui_widget_t *) {}
 
 void tui_checklist_destroy(tui_widget_t *widget) {
     // Called once the list has left the registry: no live check here.
@@ -258,11 +175,6 @@ void tui_checklist_destroy(tui_widget_t *widget) {
     list->mark_lengths.clear();
     tui_checklist_free_items(list);
     tui_list_release(list);
-}
-
-void tui_checklist_set_background(tui_widget_t *widget, chtype attr) {
-    if (tui_checklist_t *list = self(widget))
-        tui_list_set_background(list, attr);
 }
 
 int tui_checklist_run(tui_checklist_t *list, const int *keys) {
@@ -307,15 +219,6 @@ void tui_checklist_set(tui_checklist_t *list, chtype highlight, const int *marks
     tui_checklist_set_marks(list, marks);
     tui_checklist_set_highlight(list, highlight);
     tui_checklist_set_box(list, boxed);
-}
-
-void tui_checklist_set_highlight(tui_checklist_t *list, chtype highlight) {
-    if (list != nullptr)
-        list->highlight = highlight;
-}
-
-chtype tui_checklist_get_highlight(const tui_checklist_t *list) {
-    return list != nullptr ? list->highlight : 0;
 }
 
 void tui_checklist_set_marks(tui_checklist_t *list, const int *marks) {
@@ -363,26 +266,10 @@ int tui_checklist_get_mode(const tui_checklist_t *list, int item) {
     return list->item_modes[clamp_item(list, item)];
 }
 
-int tui_checklist_set_box(tui_checklist_t *list, int boxed) {
-    if (list == nullptr)
-        return 0;
-    list->boxed = boxed;
-    list->border_width = boxed ? 1 : 0;
-    return list->border_width;
-}
-
-int tui_checklist_get_box(const tui_checklist_t *list) { return list != nullptr ? list->boxed : 0; }
-
 void tui_checklist_set_current(tui_checklist_t *list, int index) {
     if (list != nullptr)
         tui_list_view_set_current(list, index);
 }
-
-int tui_checklist_get_current(const tui_checklist_t *list) {
-    return list != nullptr ? list->current_item : 0;
-}
-
-int tui_checklist_view_height(const tui_checklist_t *list) { return tui_list_inner_rows(list); }
 
 void tui_checklist_set_view(tui_checklist_t *list, int item_count) {
     tui_list_view_setup(list, item_count, tui_checklist_view_height(list));
@@ -440,5 +327,3 @@ void tui_checklist_draw_items(tui_checklist_t *list) {
         tui_list_draw_bar(list, COLOR_PAIR(2) | ' ');
     tui_checklist_place_cursor(list);
 }
-
-void tui_checklist_place_cursor(tui_checklist_t *list) { tui_list_place_cursor(list); }

@@ -31,18 +31,18 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
                                       const char *const *marks, int mark_count, chtype highlight,
                                       int boxed, int shadow);
 
-// The operation slots.
-void tui_checklist_draw(tui_widget_t *list, int boxed);
+// The operation slots; those that both lists fill alike are the shared ones.
+inline constexpr auto &tui_checklist_draw = tui_list_draw_slot;
 int tui_checklist_on_mouse(tui_widget_t *list, int x, int y, mmask_t state);
-void tui_checklist_erase(tui_widget_t *list);
-void tui_checklist_move(tui_widget_t *list, int x, int y, int relative, int refresh);
-int tui_checklist_handle_key(tui_widget_t *list, int key);
-void tui_checklist_focus(tui_widget_t *list);
-void tui_checklist_unfocus(tui_widget_t *list);
-void tui_checklist_save_result(tui_widget_t *list);
-void tui_checklist_load_result(tui_widget_t *list);
+inline constexpr auto &tui_checklist_erase = tui_list_erase_slot;
+inline constexpr auto &tui_checklist_move = tui_list_move_slot;
+inline constexpr auto &tui_checklist_handle_key = tui_list_handle_key_slot;
+inline constexpr auto &tui_checklist_focus = tui_list_focus_slot;
+inline constexpr auto &tui_checklist_unfocus = tui_list_unfocus_slot;
+inline constexpr auto &tui_checklist_save_result = tui_list_result_slot;
+inline constexpr auto &tui_checklist_load_result = tui_list_result_slot;
 void tui_checklist_destroy(tui_widget_t *list);
-void tui_checklist_set_background(tui_widget_t *list, chtype attr);
+inline constexpr auto &tui_checklist_set_background = tui_list_background_slot;
 
 // Runs the list on keys (zero-terminated; 0 when they run out without an
 // end) or, without keys, on keys read for it: 1 after Tab, -1 after Escape
@@ -64,8 +64,8 @@ char *tui_checklist_get_title(tui_checklist_t *list);
 // list (a list without items reads 0 and takes no mode). None of the
 // setters redraws.
 void tui_checklist_set(tui_checklist_t *list, chtype highlight, const int *marks, int boxed);
-void tui_checklist_set_highlight(tui_checklist_t *list, chtype highlight);
-chtype tui_checklist_get_highlight(const tui_checklist_t *list);
+inline constexpr auto &tui_checklist_set_highlight = tui_list_set_highlight;
+inline constexpr auto &tui_checklist_get_highlight = tui_list_get_highlight;
 // marks and modes: one entry per item.
 void tui_checklist_set_marks(tui_checklist_t *list, const int *marks);
 int *tui_checklist_get_marks(tui_checklist_t *list);
@@ -77,14 +77,14 @@ int *tui_checklist_get_modes(tui_checklist_t *list);
 void tui_checklist_set_mode(tui_checklist_t *list, int item, int mode);
 int tui_checklist_get_mode(const tui_checklist_t *list, int item);
 // Returns the border width it set: 1 when boxed, else 0.
-int tui_checklist_set_box(tui_checklist_t *list, int boxed);
-int tui_checklist_get_box(const tui_checklist_t *list);
+inline constexpr auto &tui_checklist_set_box = tui_list_set_box;
+inline constexpr auto &tui_checklist_get_box = tui_list_get_box;
 // Makes the item current, scrolled into view; no mark changes.
 void tui_checklist_set_current(tui_checklist_t *list, int index);
-int tui_checklist_get_current(const tui_checklist_t *list);
+inline constexpr auto &tui_checklist_get_current = tui_list_get_current;
 
 // Steps of the operations above, for the kind's own use.
-int tui_checklist_view_height(const tui_checklist_t *list);
+inline constexpr auto &tui_checklist_view_height = tui_list_inner_rows;
 void tui_checklist_set_view(tui_checklist_t *list, int item_count);
 // Renders the items for the list's width, every mark and mode 0: the
 // widest item's cells, 0 for no items, -1 when memory runs out (the old
@@ -92,4 +92,4 @@ void tui_checklist_set_view(tui_checklist_t *list, int item_count);
 int tui_checklist_build_items(tui_checklist_t *list, const char *const *items, int item_count);
 void tui_checklist_free_items(tui_checklist_t *list);
 void tui_checklist_draw_items(tui_checklist_t *list);
-void tui_checklist_place_cursor(tui_checklist_t *list);
+inline constexpr auto &tui_checklist_place_cursor = tui_list_place_cursor;

@@ -2,7 +2,6 @@
 #include "tui/list_widget.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
 
 #include "tui/form.h"
@@ -25,7 +24,113 @@ const letter_key_t LETTER_KEYS[] = {
     {.key = '>', .becomes = KEY_END},
 };
 
+int end_normal(tui_list_widget_t *list, const tui_list_kind_t *kind, int *r) {
+    tui_set_exit_reason(list, &list->exit_copy, 9);
+    *r = kind->tab_result(list);
+    return 1;
+}
+
+int end_escape(tui_list_widget_t *list, const tui_list_kind_t *, int *) {
+    tui_set_exit_reason(list, &list->exit_copy, 27);
+    return 1;
+}
+
+int choose(tui_list_widget_t *list, const tui_list_kind_t *kind, int *) {
+    kind->choose(list);
+    return 0;
+}
+
+int redraw_form(tui_list_widget_t *list, const tui_list_kind_t *, int *) {
+    tui_list_redraw_form(list);
+    return 0;
+}
+
+struct own_key_t {
+    int key;
+    // 1 when the key ends the list; r is its result.
+    int (*act)(tui_list_widget_t *list, const tui_list_kind_t *kind, int *r);
+};
+
+const own_key_t OWN_KEYS[] = {
+    {.key = 9, .act = end_normal},     {.key = 27, .act = end_escape},  {.key = ' ', .act = choose},
+    {.key = KEY_ENTER, .act = choose}, {.key = 12, .act = redraw_form},
+};
+
+int own_key(tui_list_widget_t *list, int key, const tui_list_kind_t *kind, int *r) {
+    for (const own_key_t &entry : OWN_KEYS)
+        if (entry.key == key)
+            return entry.act(list, kind, r);
+    tui_list_move_t move = tui_list_view_key(list, key);
+    if (move == TUI_LIST_OFF_LAST || move == TUI_LIST_OFF_FIRST)
+        kind->past_end(list, move);
+    else if (move == TUI_LIST_BELL)
+        tui_beep();
+    return 0;
+}
+
+// A live radio or check list, else none.
+tui_list_widget_t *live_list(tui_widget_t *widget) {
+    if (!tui_widget_exists(widget))
+        return nullptr;
+    int kind = widget->ops->kind;
+    return kind == TUI_KIND_RADIOLIST || kind == TUI_KIND_CHECKLIST
+               ? static_cast<tui_list_widget_t *>(widget)
+               : nullptr;
+}
+
 }  // namespace
+
+void tui_list_measure(tui_list_widget_t *list, WINDOW *parent, int *width, int *height, int extra,
+                      const char *title, int item_count) {
+    int parent_columns = parent != nullptr ? getmaxx(parent) : -1;
+    int parent_rows = parent != nullptr ? getmaxy(parent) : -1;
+    *height = tui_resolve_size(parent_rows, *height, 0);
+    *width = tui_resolve_size(parent_columns, *width, extra);
+    *width = tui_widget_set_title(list, title, *width);
+    if (list->title_count > *height)
+        *height = list->title_count + std::min(item_count, 8) + 2 * list->border_width;
+}
+
+int tui_list_open(tui_list_widget_t *list, WINDOW *parent, int *x, int *y) {
+    list->window.reset(tui_frame_open(parent, x, y, list->box_width, list->box_height, 0));
+    if (!list->window)
+        return -1;
+    list->parent_window = parent;
+    list->key_window = list->window.get();
+    list->focusable = 1;
+    return 0;
+}
+
+int tui_list_register(tui_list_widget_t *list, tui_form_t *form) {
+    tui_list_bind_letters(list);
+    if (tui_form_register(form, list->ops->kind, list) == 0)
+        return 0;
+    tui_widget_destroy(list);
+    return -1;
+}
+
+void tui_list_set_highlight(tui_list_widget_t *list, chtype highlight) {
+    if (list != nullptr)
+        list->highlight = highlight;
+}
+
+chtype tui_list_get_highlight(const tui_list_widget_t *list) {
+    return list != nullptr ? list->highlight : 0;
+}
+
+int tui_list_set_box(tui_list_widget_t *list, int boxed) {
+    if (list == nullptr)
+        return 0;
+    list->boxed = boxed;
+    list->border_width = boxed ? 1 : 0;
+    return list->border_width;
+}
+
+int tui_list_get_box(const tui_list_widget_t *list) { return list != nullptr ? list->boxed : 0; }
+
+int tui_list_get_current(const tui_list_widget_t *list) {
+    return list != nullptr ? list->current_item : 0;
+}
 
 int tui_list_inner_rows(const tui_list_widget_t *list) {
     return list->box_height - 2 * list->border_width;
@@ -120,18 +225,18 @@ void tui_list_bind_letters(tui_list_widget_t *list) {
         tui_bind_substitute(list->ops->kind, list, entry.key, entry.becomes);
 }
 
-int tui_list_handle_key(tui_list_widget_t *list, int key, tui_list_own_key_fn own_key,
-                        tui_list_draw_fn draw_items) {
+int tui_list_handle_key(tui_list_widget_t *list, int key) {
+    const tui_list_kind_t *kind = list->list_kind;
     int r = -1;
-    draw_items(list);
+    kind->draw_items(list);
     tui_key_step_t step = tui_key_begin(list, &list->exit_copy, key);
     bool ended = step == TUI_KEY_BOUND;
     if (step == TUI_KEY_OWN)
-        ended = own_key(list, key, &r) != 0;
+        ended = own_key(list, key, kind, &r) != 0;
     if (!ended) {
         if (step != TUI_KEY_SWALLOWED)
             tui_key_end(list, key);
-        draw_items(list);
+        kind->draw_items(list);
         tui_set_exit_reason(list, &list->exit_copy, 0);
     }
     tui_list_place_cursor(list);
@@ -171,7 +276,27 @@ void tui_list_redraw_form(tui_list_widget_t *list) {
     tui_form_refresh(list->form);
 }
 
-void tui_list_move(tui_list_widget_t *list, int x, int y, int relative, int refresh) {
+void tui_list_draw_slot(tui_widget_t *widget, int) {
+    tui_list_widget_t *list = live_list(widget);
+    if (list == nullptr || !list->window)
+        return;
+    tui_refresh_shadow(list->shadow_window.get());
+    // All of the window goes over the shadow, the rows without items too.
+    touchwin(list->window.get());
+    list->list_kind->draw_items(list);
+}
+
+void tui_list_erase_slot(tui_widget_t *widget) {
+    // A bar of its own, beside or on the border, goes with the list.
+    if (tui_list_widget_t *list = live_list(widget))
+        tui_frame_erase(
+            list, {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
+}
+
+void tui_list_move_slot(tui_widget_t *widget, int x, int y, int relative, int refresh) {
+    tui_list_widget_t *list = live_list(widget);
+    if (list == nullptr)
+        return;
     WINDOW *parent = list->form != nullptr ? list->form->window : list->parent_window;
     tui_frame_move(parent, list->window.get(), list->box_width, list->box_height, x, y, relative,
                    {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
@@ -179,14 +304,28 @@ void tui_list_move(tui_list_widget_t *list, int x, int y, int relative, int refr
         list->ops->draw(list, list->boxed);
 }
 
-void tui_list_erase(tui_list_widget_t *list) {
-    // A bar of its own, beside or on the border, goes with the list.
-    tui_frame_erase(list,
-                    {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
+int tui_list_handle_key_slot(tui_widget_t *widget, int key) {
+    tui_list_widget_t *list = live_list(widget);
+    return list != nullptr ? tui_list_handle_key(list, key) : 0;
 }
 
-void tui_list_set_background(tui_list_widget_t *list, chtype attr) {
-    tui_frame_background({list->window.get(), list->scrollbar_window.get()}, attr);
+void tui_list_focus_slot(tui_widget_t *widget) {
+    curs_set(1);
+    if (tui_list_widget_t *list = live_list(widget))
+        list->list_kind->draw_items(list);
+}
+
+void tui_list_unfocus_slot(tui_widget_t *widget) {
+    curs_set(0);
+    if (tui_list_widget_t *list = live_list(widget))
+        list->list_kind->draw_items(list);
+}
+
+void tui_list_result_slot(tui_widget_t *) {}
+
+void tui_list_background_slot(tui_widget_t *widget, chtype attr) {
+    if (tui_list_widget_t *list = live_list(widget))
+        tui_frame_background({list->window.get(), list->scrollbar_window.get()}, attr);
 }
 
 void tui_list_release(tui_list_widget_t *list) {

@@ -23,7 +23,20 @@ struct tui_cells_deleter {
 };
 using cells_ptr = std::unique_ptr<chtype, tui_cells_deleter>;
 
+struct tui_list_widget_t;
+
+// What each kind does its own way where both lists have the same keys and
+// slots.
+struct tui_list_kind_t {
+    int (*tab_result)(tui_list_widget_t *list);  // Tab ends the list with this result
+    void (*choose)(tui_list_widget_t *list);     // Space and Enter
+    // Down on the last item (TUI_LIST_OFF_LAST) or Up on the first.
+    void (*past_end)(tui_list_widget_t *list, tui_list_move_t move);
+    void (*draw_items)(tui_list_widget_t *list);
+};
+
 struct tui_list_widget_t : tui_widget_t, tui_list_view_t {
+    const tui_list_kind_t *list_kind = nullptr;
     WINDOW *parent_window = nullptr;  // the form's window
     window_ptr window;                // also key_window
     window_ptr scrollbar_window;      // one column, or none
@@ -41,6 +54,29 @@ struct tui_list_widget_t : tui_widget_t, tui_list_view_t {
     int shadow = 0;
     chtype highlight = 0;  // ORed into the current item while the list has the focus
 };
+
+// The steps that both creations take. The size of a new list from its
+// parent window: height and width as tui_resolve_size takes them (extra
+// columns for a width below the parent's), the width widened for the title,
+// and rows for the title and up to 8 items when the title is taller than
+// the height.
+void tui_list_measure(tui_list_widget_t *list, WINDOW *parent, int *width, int *height, int extra,
+                      const char *title, int item_count);
+// The list's window at x, y (as tui_align_position takes them; screen
+// coordinates after), taking the keys and the focus. 0, or -1 when curses
+// cannot make it.
+int tui_list_open(tui_list_widget_t *list, WINDOW *parent, int *x, int *y);
+// The letter keys bound and the list registered in the form: 0, or -1 when
+// it cannot be (the list is destroyed then).
+int tui_list_register(tui_list_widget_t *list, tui_form_t *form);
+
+// Accessors that both kinds have; none of the setters redraws.
+void tui_list_set_highlight(tui_list_widget_t *list, chtype highlight);
+chtype tui_list_get_highlight(const tui_list_widget_t *list);
+// Returns the border width it set: 1 when boxed, else 0.
+int tui_list_set_box(tui_list_widget_t *list, int boxed);
+int tui_list_get_box(const tui_list_widget_t *list);
+int tui_list_get_current(const tui_list_widget_t *list);
 
 // The rows inside the border.
 int tui_list_inner_rows(const tui_list_widget_t *list);
@@ -75,15 +111,14 @@ void tui_list_place_cursor(tui_list_widget_t *list);
 // Ctrl-F Page Down, g, 1 and < Home, G and > End.
 void tui_list_bind_letters(tui_list_widget_t *list);
 
-// One key through the shared frame: the items drawn, the exit reason reset,
-// the pre hook, the bindings, then the kind's own key; then for a key that
-// did not end the list the post hook, the items drawn again and the exit
-// reason reset; the cursor placed and result_value = r. own_key sets r (it
-// starts -1) and returns 1 for a key that ends the list (Tab, Escape).
-using tui_list_own_key_fn = int (*)(tui_list_widget_t *list, int key, int *r);
-using tui_list_draw_fn = void (*)(tui_list_widget_t *list);
-int tui_list_handle_key(tui_list_widget_t *list, int key, tui_list_own_key_fn own_key,
-                        tui_list_draw_fn draw_items);
+// One key: the items drawn, the exit reason reset, the pre hook, the
+// bindings, then the list's own key (Tab ends it with the kind's result,
+// Escape with -1; Space and Enter choose; Ctrl-L draws the form again; the
+// model's keys move it, a refused move beeps); then for a key that did not
+// end the list the post hook, the items drawn again and the exit reason
+// reset; the cursor placed and the result kept. 1 when the key ended the
+// list with a result.
+int tui_list_handle_key(tui_list_widget_t *list, int key);
 
 // Draws the list, then hands it the keys (zero-terminated) until one ends
 // it: that key's result, or -1 without one; out_of_keys when they run out.
@@ -99,9 +134,20 @@ int tui_list_click_item(const tui_list_widget_t *list, int x, int y, int right_c
 // Ctrl-L: the list's form erased and drawn again.
 void tui_list_redraw_form(tui_list_widget_t *list);
 
-void tui_list_move(tui_list_widget_t *list, int x, int y, int relative, int refresh);
-void tui_list_erase(tui_list_widget_t *list);
-void tui_list_set_background(tui_list_widget_t *list, chtype attr);
+// The slots that both kinds fill the same way; each does nothing unless
+// the widget is a live list.
+// The shadow, then all of the window over it, the items, box and title.
+void tui_list_draw_slot(tui_widget_t *widget, int boxed);
+void tui_list_erase_slot(tui_widget_t *widget);
+void tui_list_move_slot(tui_widget_t *widget, int x, int y, int relative, int refresh);
+int tui_list_handle_key_slot(tui_widget_t *widget, int key);
+// Cursor shown or hidden, the items drawn.
+void tui_list_focus_slot(tui_widget_t *widget);
+void tui_list_unfocus_slot(tui_widget_t *widget);
+// save_result and load_result: a list keeps its value itself.
+void tui_list_result_slot(tui_widget_t *widget);
+void tui_list_background_slot(tui_widget_t *widget, chtype attr);
+
 // The destroy slot's work: title, items and windows (bar, shadow, window)
 // freed, bindings cleared, the list unregistered from its form.
 void tui_list_release(tui_list_widget_t *list);

@@ -41,7 +41,7 @@ void put_braces(tui_radiolist_t *list, int k, int y) {
 
 // Down on the last item and Up on the first: the focus goes to the next or
 // the previous widget of the form, which the walk resets.
-void pass_focus(tui_radiolist_t *list, tui_list_move_t move) {
+void pass_focus(tui_list_widget_t *list, tui_list_move_t move) {
     tui_form_t *form = list->form;
     if (form == nullptr)
         return;
@@ -51,55 +51,36 @@ void pass_focus(tui_radiolist_t *list, tui_list_move_t move) {
     tui_change_focus(to, old);
 }
 
-int end_normal(tui_radiolist_t *list, int *r) {
-    tui_set_exit_reason(list, &list->exit_copy, 9);
-    *r = list->selected_item;
-    return 1;
+int selected(tui_list_widget_t *list) {
+    return static_cast<tui_radiolist_t *>(list)->selected_item;
 }
 
-int end_escape(tui_radiolist_t *list, int *) {
-    tui_set_exit_reason(list, &list->exit_copy, 27);
-    return 1;
-}
-
-int select_current(tui_radiolist_t *list, int *) {
-    list->selected_item = list->current_item;
-    return 0;
-}
-
-int redraw_form(tui_radiolist_t *list, int *) {
-    tui_list_redraw_form(list);
-    return 0;
-}
-
-struct own_key_t {
-    int key;
-    int (*act)(tui_radiolist_t *list, int *r);  // 1 when the key ends the list
-};
-
-const own_key_t OWN_KEYS[] = {
-    {.key = 9, .act = end_normal},       {.key = 27, .act = end_escape},
-    {.key = ' ', .act = select_current}, {.key = KEY_ENTER, .act = select_current},
-    {.key = 12, .act = redraw_form},
-};
-
-int own_key(tui_list_widget_t *widget, int key, int *r) {
-    auto *list = static_cast<tui_radiolist_t *>(widget);
-    for (const own_key_t &entry : OWN_KEYS)
-        if (entry.key == key)
-            return entry.act(list, r);
-    tui_list_move_t move = tui_list_view_key(list, key);
-    if (move == TUI_LIST_OFF_LAST || move == TUI_LIST_OFF_FIRST)
-        pass_focus(list, move);
-    else if (move == TUI_LIST_BELL)
-        tui_beep();
-    return 0;
+void select_current(tui_list_widget_t *list) {
+    static_cast<tui_radiolist_t *>(list)->selected_item = list->current_item;
 }
 
 void draw_with_box(tui_list_widget_t *widget) {
     auto *list = static_cast<tui_radiolist_t *>(widget);
     tui_radiolist_draw_items(list, list->boxed);
 }
+
+template <chtype tui_radiolist_t::*Field>
+void set_char(tui_radiolist_t *list, chtype c) {
+    if (list != nullptr)
+        list->*Field = c;
+}
+
+template <chtype tui_radiolist_t::*Field>
+chtype get_char(const tui_radiolist_t *list) {
+    return list != nullptr ? list->*Field : 0;
+}
+
+const tui_list_kind_t RADIO_KIND = {
+    .tab_result = selected,
+    .choose = select_current,
+    .past_end = pass_focus,
+    .draw_items = draw_with_box,
+};
 
 }  // namespace
 
@@ -133,20 +114,16 @@ tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scroll
                                       int default_item, chtype highlight, int boxed, int shadow) {
     if (form == nullptr)
         return nullptr;
-    WINDOW *parent = form->window;
-    int parent_columns = parent != nullptr ? getmaxx(parent) : -1;
-    int parent_rows = parent != nullptr ? getmaxy(parent) : -1;
     auto *list = tui_widget_alloc<tui_radiolist_t>(&TUI_RADIOLIST_OPS);
     if (list == nullptr)
         return nullptr;
+    list->list_kind = &RADIO_KIND;
     item_count = std::max(item_count, 0);
     tui_radiolist_set_box(list, boxed);
     int b = list->border_width;
-    height = tui_resolve_size(parent_rows, height, 0);
-    width = tui_resolve_size(parent_columns, width, 5);
-    width = tui_widget_set_title(list, title, width);
-    if (list->title_count > height)
-        height = list->title_count + std::min(item_count, 8) + 2 * b;
+    WINDOW *parent = form->window;
+    // 5 more columns for the braces and a margin.
+    tui_list_measure(list, parent, &width, &height, 5, title, item_count);
     list->scrollbar_position = scrollbar_position;
     list->has_scrollbar = scrollbar_position == TUI_POS_LEFT || scrollbar_position == TUI_POS_RIGHT;
     if (list->has_scrollbar)
@@ -157,48 +134,24 @@ tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scroll
 
     tui_radiolist_set_view(list, item_count);
     int widest = tui_radiolist_build_items(list, items, item_count);
-    if (widest < 0 || (widest == 0 && item_count != 0)) {
+    if (widest < 0 || (widest == 0 && item_count != 0) || tui_list_open(list, parent, &x, &y)) {
         tui_widget_destroy(list);
         return nullptr;
     }
     tui_list_view_set_width(list, widest, text_width(list));
-
-    list->window.reset(tui_frame_open(parent, &x, &y, list->box_width, list->box_height, 0));
-    if (!list->window) {
-        tui_widget_destroy(list);
-        return nullptr;
-    }
     int rows = tui_radiolist_view_height(list);
     if (list->has_scrollbar && rows > 0) {
         int bar_x = scrollbar_position == TUI_POS_RIGHT ? x + list->box_width - b - 1 : x + b;
         list->scrollbar_window.reset(subwin(list->window.get(), rows, 1, y + b, bar_x));
     }
-    list->parent_window = parent;
     list->highlight = highlight;
     list->choice_char = choice_char;
     list->default_item = default_item;
     list->shadow = shadow;
-    list->key_window = list->window.get();
-    list->focusable = 1;
     tui_radiolist_set_current(list, 0);
     if (shadow)
         list->shadow_window.reset(tui_frame_shadow(parent, x, y, width + 1, height, 0));
-    tui_list_bind_letters(list);
-    if (tui_form_register(form, TUI_KIND_RADIOLIST, list) != 0) {
-        tui_widget_destroy(list);
-        return nullptr;
-    }
-    return list;
-}
-
-void tui_radiolist_draw(tui_widget_t *widget, int) {
-    tui_radiolist_t *list = self(widget);
-    if (list == nullptr || !list->window)
-        return;
-    tui_refresh_shadow(list->shadow_window.get());
-    // All of the window goes over the shadow, the rows without items too.
-    touchwin(list->window.get());
-    tui_radiolist_draw_items(list, list->boxed);
+    return tui_list_register(list, form) == 0 ? list : nullptr;
 }
 
 int tui_radiolist_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
@@ -212,47 +165,9 @@ int tui_radiolist_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
     return TUI_KEY_CLICK;
 }
 
-void tui_radiolist_erase(tui_widget_t *widget) {
-    if (tui_radiolist_t *list = self(widget))
-        tui_list_erase(list);
-}
-
-void tui_radiolist_move(tui_widget_t *widget, int x, int y, int relative, int refresh) {
-    if (tui_radiolist_t *list = self(widget))
-        tui_list_move(list, x, y, relative, refresh);
-}
-
-int tui_radiolist_handle_key(tui_widget_t *widget, int key) {
-    tui_radiolist_t *list = self(widget);
-    if (list == nullptr)
-        return 0;
-    return tui_list_handle_key(list, key, own_key, draw_with_box);
-}
-
-void tui_radiolist_focus(tui_widget_t *widget) {
-    curs_set(1);
-    if (tui_radiolist_t *list = self(widget))
-        tui_radiolist_draw_items(list, list->boxed);
-}
-
-void tui_radiolist_unfocus(tui_widget_t *widget) {
-    curs_set(0);
-    if (tui_radiolist_t *list = self(widget))
-        tui_radiolist_draw_items(list, list->boxed);
-}
-
-void tui_radiolist_save_result(tui_widget_t *) {}
-
-void tui_radiolist_load_result(tui_widget_t *) {}
-
 void tui_radiolist_destroy(tui_widget_t *widget) {
     // Called once the list has left the registry: no live check here.
     tui_list_release(static_cast<tui_radiolist_t *>(widget));
-}
-
-void tui_radiolist_set_background(tui_widget_t *widget, chtype attr) {
-    if (tui_radiolist_t *list = self(widget))
-        tui_list_set_background(list, attr);
 }
 
 void tui_radiolist_focus_enter(tui_widget_t *widget, tui_focus_entry_t entry) {
@@ -297,51 +212,29 @@ void tui_radiolist_set(tui_radiolist_t *list, chtype highlight, chtype choice_ch
     tui_radiolist_set_box(list, boxed);
 }
 
-void tui_radiolist_set_highlight(tui_radiolist_t *list, chtype highlight) {
-    if (list != nullptr)
-        list->highlight = highlight;
-}
-
-chtype tui_radiolist_get_highlight(const tui_radiolist_t *list) {
-    return list != nullptr ? list->highlight : 0;
-}
-
 void tui_radiolist_set_choice_char(tui_radiolist_t *list, chtype choice_char) {
-    if (list != nullptr)
-        list->choice_char = choice_char;
+    set_char<&tui_radiolist_t::choice_char>(list, choice_char);
 }
 
 chtype tui_radiolist_get_choice_char(const tui_radiolist_t *list) {
-    return list != nullptr ? list->choice_char : 0;
+    return get_char<&tui_radiolist_t::choice_char>(list);
 }
 
 void tui_radiolist_set_left_brace(tui_radiolist_t *list, chtype brace) {
-    if (list != nullptr)
-        list->left_brace = brace;
+    set_char<&tui_radiolist_t::left_brace>(list, brace);
 }
 
 chtype tui_radiolist_get_left_brace(const tui_radiolist_t *list) {
-    return list != nullptr ? list->left_brace : 0;
+    return get_char<&tui_radiolist_t::left_brace>(list);
 }
 
 void tui_radiolist_set_right_brace(tui_radiolist_t *list, chtype brace) {
-    if (list != nullptr)
-        list->right_brace = brace;
+    set_char<&tui_radiolist_t::right_brace>(list, brace);
 }
 
 chtype tui_radiolist_get_right_brace(const tui_radiolist_t *list) {
-    return list != nullptr ? list->right_brace : 0;
+    return get_char<&tui_radiolist_t::right_brace>(list);
 }
-
-int tui_radiolist_set_box(tui_radiolist_t *list, int boxed) {
-    if (list == nullptr)
-        return 0;
-    list->boxed = boxed;
-    list->border_width = boxed ? 1 : 0;
-    return list->border_width;
-}
-
-int tui_radiolist_get_box(const tui_radiolist_t *list) { return list != nullptr ? list->boxed : 0; }
 
 void tui_radiolist_set_current(tui_radiolist_t *list, int index) {
     if (list == nullptr)
@@ -352,10 +245,6 @@ void tui_radiolist_set_current(tui_radiolist_t *list, int index) {
     list->selected_item = list->current_item;
 }
 
-int tui_radiolist_get_current(const tui_radiolist_t *list) {
-    return list != nullptr ? list->current_item : 0;
-}
-
 void tui_radiolist_set_selected(tui_radiolist_t *list, int index) {
     if (list != nullptr)
         list->selected_item = std::clamp(index, 0, std::max(list->last_item, 0));
@@ -364,8 +253,6 @@ void tui_radiolist_set_selected(tui_radiolist_t *list, int index) {
 int tui_radiolist_get_selected(const tui_radiolist_t *list) {
     return list != nullptr ? list->selected_item : 0;
 }
-
-int tui_radiolist_view_height(const tui_radiolist_t *list) { return tui_list_inner_rows(list); }
 
 void tui_radiolist_set_view(tui_radiolist_t *list, int item_count) {
     tui_list_view_setup(list, item_count, tui_radiolist_view_height(list));
@@ -410,5 +297,3 @@ void tui_radiolist_draw_items(tui_radiolist_t *list, int boxed) {
     tui_widget_draw_title(window, list);
     tui_radiolist_place_cursor(list);
 }
-
-void tui_radiolist_place_cursor(tui_radiolist_t *list) { tui_list_place_cursor(list); }

@@ -30,18 +30,18 @@ tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scroll
                                       const char *const *items, int item_count, chtype choice_char,
                                       int default_item, chtype highlight, int boxed, int shadow);
 
-// The operation slots.
-void tui_radiolist_draw(tui_widget_t *list, int boxed);
+// The operation slots; those that both lists fill alike are the shared ones.
+inline constexpr auto &tui_radiolist_draw = tui_list_draw_slot;
 int tui_radiolist_on_mouse(tui_widget_t *list, int x, int y, mmask_t state);
-void tui_radiolist_erase(tui_widget_t *list);
-void tui_radiolist_move(tui_widget_t *list, int x, int y, int relative, int refresh);
-int tui_radiolist_handle_key(tui_widget_t *list, int key);
-void tui_radiolist_focus(tui_widget_t *list);
-void tui_radiolist_unfocus(tui_widget_t *list);
-void tui_radiolist_save_result(tui_widget_t *list);
-void tui_radiolist_load_result(tui_widget_t *list);
+inline constexpr auto &tui_radiolist_erase = tui_list_erase_slot;
+inline constexpr auto &tui_radiolist_move = tui_list_move_slot;
+inline constexpr auto &tui_radiolist_handle_key = tui_list_handle_key_slot;
+inline constexpr auto &tui_radiolist_focus = tui_list_focus_slot;
+inline constexpr auto &tui_radiolist_unfocus = tui_list_unfocus_slot;
+inline constexpr auto &tui_radiolist_save_result = tui_list_result_slot;
+inline constexpr auto &tui_radiolist_load_result = tui_list_result_slot;
 void tui_radiolist_destroy(tui_widget_t *list);
-void tui_radiolist_set_background(tui_widget_t *list, chtype attr);
+inline constexpr auto &tui_radiolist_set_background = tui_list_background_slot;
 // The focus walks land on the first item (entering from above) or the last.
 void tui_radiolist_focus_enter(tui_widget_t *list, tui_focus_entry_t entry);
 
@@ -59,8 +59,8 @@ int tui_radiolist_get_items(tui_radiolist_t *list, char **out);
 
 // None of the setters redraws.
 void tui_radiolist_set(tui_radiolist_t *list, chtype highlight, chtype choice_char, int boxed);
-void tui_radiolist_set_highlight(tui_radiolist_t *list, chtype highlight);
-chtype tui_radiolist_get_highlight(const tui_radiolist_t *list);
+inline constexpr auto &tui_radiolist_set_highlight = tui_list_set_highlight;
+inline constexpr auto &tui_radiolist_get_highlight = tui_list_get_highlight;
 void tui_radiolist_set_choice_char(tui_radiolist_t *list, chtype choice_char);
 chtype tui_radiolist_get_choice_char(const tui_radiolist_t *list);
 void tui_radiolist_set_left_brace(tui_radiolist_t *list, chtype brace);
@@ -68,23 +68,23 @@ chtype tui_radiolist_get_left_brace(const tui_radiolist_t *list);
 void tui_radiolist_set_right_brace(tui_radiolist_t *list, chtype brace);
 chtype tui_radiolist_get_right_brace(const tui_radiolist_t *list);
 // Returns the border width it set: 1 when boxed, else 0.
-int tui_radiolist_set_box(tui_radiolist_t *list, int boxed);
-int tui_radiolist_get_box(const tui_radiolist_t *list);
+inline constexpr auto &tui_radiolist_set_box = tui_list_set_box;
+inline constexpr auto &tui_radiolist_get_box = tui_list_get_box;
 // Makes the item current (scrolled into view) and selects it; an index
 // before the first item or past the last stands for that item.
 void tui_radiolist_set_current(tui_radiolist_t *list, int index);
-int tui_radiolist_get_current(const tui_radiolist_t *list);
+inline constexpr auto &tui_radiolist_get_current = tui_list_get_current;
 // Selects an item without making it current; an index outside the list
 // stands for its nearest end.
 void tui_radiolist_set_selected(tui_radiolist_t *list, int index);
 int tui_radiolist_get_selected(const tui_radiolist_t *list);
 
 // Steps of the operations above, for the kind's own use.
-int tui_radiolist_view_height(const tui_radiolist_t *list);
+inline constexpr auto &tui_radiolist_view_height = tui_list_inner_rows;
 void tui_radiolist_set_view(tui_radiolist_t *list, int item_count);
 // Renders the items for the list's width: the widest item's cells, 0 for
 // no items, -1 when memory runs out (the old items stay).
 int tui_radiolist_build_items(tui_radiolist_t *list, const char *const *items, int item_count);
 void tui_radiolist_free_items(tui_radiolist_t *list);
 void tui_radiolist_draw_items(tui_radiolist_t *list, int boxed);
-void tui_radiolist_place_cursor(tui_radiolist_t *list);
+inline constexpr auto &tui_radiolist_place_cursor = tui_list_place_cursor;

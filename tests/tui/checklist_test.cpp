@@ -26,15 +26,6 @@ protected:
                                     static_cast<int>(t.size()), m.data(),
                                     static_cast<int>(m.size()), A_REVERSE, boxed, shadow);
     }
-
-    void focus_on(tui_checklist_t *list) {
-        for (int i = 0; i < form->widget_count; ++i)
-            form->widgets[i]->focused = 0;
-        tui_form_set_focus(form, list);
-        list->focused = 1;
-    }
-
-    int key(tui_checklist_t *list, int k) { return list->ops->handle_key(list, k); }
 };
 
 TEST_F(CheckListTest, DrawsMarksAndHighlightsTheCurrentRow) {
@@ -130,41 +121,19 @@ TEST_F(CheckListTest, Keys) {
         tui_checklist_set_current(list, 0);
         tui_checklist_set_current(list, c.start);
         focus_on(list);
-        int bells = this->bells();
-        EXPECT_EQ(key(list, c.key), c.ended) << c.what;
-        EXPECT_EQ(list->result_value.number, c.result) << c.what;
-        EXPECT_EQ(list->exit_reason, c.reason) << c.what;
-        EXPECT_EQ(list->exit_copy, c.reason) << c.what;
-        EXPECT_EQ(tui_checklist_get_current(list), c.current) << c.what;
-        EXPECT_EQ(list->top_item, c.top) << c.what;
-        EXPECT_EQ(list->current_row, c.current - c.top) << c.what;
+        EXPECT_EQ(expect_key(list, c.key, c.ended, c.result, c.reason, c.current, c.top, c.what),
+                  c.bell)
+            << c.what;
         EXPECT_EQ(tui_checklist_get_mark(list, c.current), c.mark) << c.what;
         EXPECT_EQ(tui_form_get_focus(form), list) << c.what;  // it never passes the focus on
-        EXPECT_EQ(this->bells() - bells, c.bell) << c.what;
     }
     EXPECT_EQ(other->focus_calls, 0);
 }
 
 TEST_F(CheckListTest, LetterKeys) {
-    tui_checklist_t *list = make(0, 0, 6, 30, numbered(10));  // 4 rows
+    tui_checklist_t *list = make(0, 0, 6, 30, numbered(10));
     ASSERT_NE(list, nullptr);
-    struct Case {
-        int typed, becomes, start, current;
-    } cases[] = {
-        {2, KEY_PPAGE, 9, 6},  // Ctrl-B: from items 6 to 9 on the rows, 3 rows up
-        {6, KEY_NPAGE, 0, 3},  // Ctrl-F
-        {'g', KEY_HOME, 5, 0}, {'1', KEY_HOME, 5, 0}, {'<', KEY_HOME, 5, 0},
-        {'G', KEY_END, 1, 9},  {'>', KEY_END, 1, 9},
-    };
-    for (const Case &c : cases) {
-        tui_checklist_set_current(list, 0);
-        tui_checklist_set_current(list, c.start);
-        screen.feed({c.typed});
-        int read = tui_read_key(list);
-        EXPECT_EQ(read, c.becomes) << c.typed;
-        key(list, read);
-        EXPECT_EQ(tui_checklist_get_current(list), c.current) << c.typed;
-    }
+    expect_letter_keys(list);
 }
 
 TEST_F(CheckListTest, MarksCycleAndLockedItemsBeep) {
@@ -367,6 +336,28 @@ TEST_F(CheckListTest, MoveAndErase) {
     open->ops->erase(open);
     EXPECT_EQ(screen.row(10), "");
     EXPECT_NE(screen.cell(10, 20).pair, 2);
+}
+
+TEST_F(CheckListTest, KeptInsideASmallerFormWindow) {
+    WINDOW *area = newwin(6, 30, 4, 10);
+    tui_form_t *inner = tui_form_create(area);
+    std::vector<std::string> items = numbered(12);
+    std::vector<const char *> t = texts(items);
+    std::vector<const char *> m = texts(THREE_MARKS);
+    tui_checklist_t *list =
+        tui_checklist_create(inner, TUI_POS_RIGHT, TUI_POS_BOTTOM, TUI_POS_RIGHT, 20, 60, nullptr,
+                             t.data(), 12, m.data(), 3, A_REVERSE, 1, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->box_width, 30);
+    EXPECT_EQ(list->box_height, 6);
+    EXPECT_EQ(getbegx(list->window.get()), 10);
+    EXPECT_EQ(getbegy(list->window.get()), 4);
+    list->ops->draw(list, 1);
+    EXPECT_EQ(columns(5, 10, 11), "│[ ] item 0");
+    EXPECT_EQ(screen.cell(5, 39).pair, 2);  // the bar on the right border
+    tui_form_destroy_widgets(inner);
+    tui_form_destroy(inner);
+    delwin(area);
 }
 
 TEST_F(CheckListTest, ScrolledTexts) {

@@ -31,9 +31,12 @@ TEST(ListViewTest, Setup) {
         float step;
         int toggle_size;
     } cases[] = {
-        {20, 10, 10, 10, 0.5f, 1}, {4, 10, 4, 0, 2.5f, 3},  // the toggle covers the bar in the
-                                                            // share of one item
-        {10, 10, 10, 0, 1.0f, 1},  {12, 8, 8, 4, 8.0f / 12, 1}, {0, 5, 0, 0, 1.0f, 1},  // empty
+        {20, 10, 10, 10, 0.5f, 1},
+        {4, 10, 4, 0, 2.5f, 3},  // the toggle covers the bar in the
+                                 // share of one item
+        {10, 10, 10, 0, 1.0f, 1},
+        {12, 8, 8, 4, 8.0f / 12, 1},
+        {0, 5, 0, 0, 1.0f, 1},  // empty
         {3, 0, 0, 2, 1.0f, 1},  // a box with no row inside: the top row follows the item
         {-4, -2, 0, 0, 1.0f, 1},
     };

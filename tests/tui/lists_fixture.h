@@ -54,6 +54,60 @@ protected:
         return out;
     }
 
+    // The list alone has the focus.
+    void focus_on(tui_widget_t *list) {
+        for (int i = 0; i < form->widget_count; ++i)
+            form->widgets[i]->focused = 0;
+        tui_form_set_focus(form, list);
+        list->focused = 1;
+    }
+
+    // One key handed to the list.
+    static int key(tui_widget_t *list, int k) { return list->ops->handle_key(list, k); }
+
+    // Hands a key to the list and checks what both kinds show alike: the
+    // result, the exit reason, the current item and the top row. Returns
+    // the bells that the key rang.
+    int expect_key(tui_list_widget_t *list, int k, int ended, int result, tui_exit_reason_t reason,
+                   int current, int top, const char *what) {
+        int before = bells();
+        EXPECT_EQ(key(list, k), ended) << what;
+        EXPECT_EQ(list->result_value.number, result) << what;
+        EXPECT_EQ(list->exit_reason, reason) << what;
+        EXPECT_EQ(list->exit_copy, reason) << what;
+        EXPECT_EQ(list->current_item, current) << what;
+        EXPECT_EQ(list->top_item, top) << what;
+        EXPECT_EQ(list->current_row, current - top) << what;
+        return bells() - before;
+    }
+
+    // The seven letter keys of both lists, typed, read through the key
+    // reader and handed to the list, one of 10 items in 4 rows.
+    void expect_letter_keys(tui_list_widget_t *list) {
+        ASSERT_EQ(list->item_count, 10);
+        ASSERT_EQ(list->view_rows, 4);
+        struct Case {
+            int typed, becomes, start, current;
+        } cases[] = {
+            {2, KEY_PPAGE, 9, 6},  // Ctrl-B: from items 6 to 9 on the rows, 3 rows up
+            {6, KEY_NPAGE, 0, 3},  // Ctrl-F
+            {'g', KEY_HOME, 5, 0}, {'1', KEY_HOME, 5, 0}, {'<', KEY_HOME, 5, 0},
+            {'G', KEY_END, 1, 9},  {'>', KEY_END, 1, 9},
+        };
+        for (const Case &c : cases) {
+            tui_list_view_home(list);
+            tui_list_view_set_current(list, c.start);
+            screen.feed({c.typed});
+            int read = tui_read_key(list);
+            EXPECT_EQ(read, c.becomes) << c.typed;
+            list->ops->handle_key(list, read);
+            EXPECT_EQ(list->current_item, c.current) << c.typed;
+        }
+        // Other letters stay letters.
+        screen.feed({'h'});
+        EXPECT_EQ(tui_read_key(list), 'h');
+    }
+
     // A focusable box of one row, for the focus to go to.
     sample_widget_t *neighbour(int x, int y) {
         return sample_widget_create(form, x, y, 6, 1, nullptr, "n", 0, 1);

@@ -22,16 +22,6 @@ protected:
         return tui_radiolist_create(form, x, y, bar, height, width, title, t.data(),
                                     static_cast<int>(t.size()), '*', 0, HIGHLIGHT, boxed, shadow);
     }
-
-    // The list alone has the focus.
-    void focus_on(tui_radiolist_t *list) {
-        for (int i = 0; i < form->widget_count; ++i)
-            form->widgets[i]->focused = 0;
-        tui_form_set_focus(form, list);
-        list->focused = 1;
-    }
-
-    int key(tui_radiolist_t *list, int k) { return list->ops->handle_key(list, k); }
 };
 
 TEST_F(RadioListTest, DrawsTheSelectionAndHighlightsTheCurrentItem) {
@@ -132,44 +122,18 @@ TEST_F(RadioListTest, Keys) {
         tui_radiolist_set_current(list, c.start);
         tui_radiolist_set_selected(list, c.selected_before);
         focus_on(list);
-        int bells = this->bells();
-        EXPECT_EQ(key(list, c.key), c.ended) << c.what;
-        EXPECT_EQ(list->result_value.number, c.result) << c.what;
-        EXPECT_EQ(list->exit_reason, c.reason) << c.what;
-        EXPECT_EQ(list->exit_copy, c.reason) << c.what;
-        EXPECT_EQ(tui_radiolist_get_current(list), c.current) << c.what;
-        EXPECT_EQ(list->top_item, c.top) << c.what;
-        EXPECT_EQ(list->current_row, c.current - c.top) << c.what;
+        EXPECT_EQ(expect_key(list, c.key, c.ended, c.result, c.reason, c.current, c.top, c.what),
+                  c.bell)
+            << c.what;
         EXPECT_EQ(tui_radiolist_get_selected(list), c.selected) << c.what;
         EXPECT_EQ(tui_form_get_focus(form), targets[c.focus]) << c.what;
-        EXPECT_EQ(this->bells() - bells, c.bell) << c.what;
     }
 }
 
 TEST_F(RadioListTest, LetterKeys) {
-    tui_radiolist_t *list = make(0, 0, 5, 20, numbered(8), 1);  // 3 rows
+    tui_radiolist_t *list = make(0, 0, 6, 20, numbered(10), 1);
     ASSERT_NE(list, nullptr);
-    focus_on(list);
-    struct Case {
-        int typed, becomes, start, current;
-    } cases[] = {
-        {2, KEY_PPAGE, 7, 5},  // Ctrl-B, from items 5 to 7 on the rows
-        {6, KEY_NPAGE, 0, 2},  // Ctrl-F
-        {'g', KEY_HOME, 5, 0}, {'1', KEY_HOME, 5, 0}, {'<', KEY_HOME, 5, 0},
-        {'G', KEY_END, 1, 7},  {'>', KEY_END, 1, 7},
-    };
-    for (const Case &c : cases) {
-        tui_radiolist_set_current(list, 0);
-        tui_radiolist_set_current(list, c.start);
-        screen.feed({c.typed});
-        int read = tui_read_key(list);
-        EXPECT_EQ(read, c.becomes) << c.typed;
-        key(list, read);
-        EXPECT_EQ(tui_radiolist_get_current(list), c.current) << c.typed;
-    }
-    // Unbound letters stay letters.
-    screen.feed({'h'});
-    EXPECT_EQ(tui_read_key(list), 'h');
+    expect_letter_keys(list);
 }
 
 TEST_F(RadioListTest, ClickChoosesTheRowUnderThePointer) {
@@ -249,6 +213,31 @@ TEST_F(RadioListTest, Move) {
         }
         old_y = s.at_y;
     }
+}
+
+TEST_F(RadioListTest, KeptInsideASmallerFormWindow) {
+    WINDOW *area = newwin(6, 30, 4, 10);
+    tui_form_t *inner = tui_form_create(area);
+    std::vector<std::string> items = numbered(12);
+    std::vector<const char *> t = texts(items);
+    tui_radiolist_t *list =
+        tui_radiolist_create(inner, TUI_POS_CENTER, TUI_POS_CENTER, TUI_POS_RIGHT, 20, 60, nullptr,
+                             t.data(), 12, '*', 0, HIGHLIGHT, 1, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->box_width, 30);
+    EXPECT_EQ(list->box_height, 6);
+    EXPECT_EQ(list->view_rows, 4);
+    EXPECT_EQ(getbegx(list->window.get()), 10);
+    EXPECT_EQ(getbegy(list->window.get()), 4);
+    list->ops->move(list, 0, 30, 0, 1);  // clamped to the form's window
+    EXPECT_EQ(getbegx(list->window.get()), 10);
+    EXPECT_EQ(getbegy(list->window.get()), 4);
+    EXPECT_EQ(columns(5, 10, 10), "│(*)item 0");
+    EXPECT_EQ(columns(5, 38, 2), " │");  // the toggle, inside the border
+    EXPECT_TRUE(screen.cell(5, 38).attrs & A_REVERSE);
+    tui_form_destroy_widgets(inner);
+    tui_form_destroy(inner);
+    delwin(area);
 }
 
 TEST_F(RadioListTest, EmptyList) {
