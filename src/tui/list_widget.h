@@ -1,8 +1,9 @@
 // What the radio list and the check list share as widgets: the record part
 // that both begin with (the list model, their windows, the rendered items,
-// the outer box), and the steps that both take the same way: rendering the
-// items, the scroll bar, the cursor, the letter keys, the frame of
-// handle_key, the run loop, clicks, move, erase, background and release.
+// the outer box), and what both do the same way: the steps of creation,
+// the shared accessors, rendering the items, the scroll bar, the cursor,
+// the letter keys, the frame of handle_key, the run loop, clicks, and the
+// draw, move, erase, focus, background and destroy slots.
 // Each kind keeps its own file for what makes it that kind.
 //
 // Ownership (as for every widget, tui/tui.h): the list owns its windows (the

@@ -504,6 +504,13 @@ TEST_F(RadioListTest, SetItems) {
     EXPECT_STREQ(out[0], "bold");  // the characters, without their markup
     std::free(out[0]);
     std::free(out[1]);
+
+    // Freed, the items leave an empty list behind.
+    tui_radiolist_free_items(list);
+    EXPECT_EQ(tui_radiolist_get_items(list, nullptr), 0);
+    key(list, KEY_END);
+    EXPECT_EQ(tui_radiolist_get_current(list), 0);
+    EXPECT_EQ(screen.row(0), "");
 }
 
 TEST_F(RadioListTest, RedrawKey) {
