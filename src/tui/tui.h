@@ -26,6 +26,7 @@
 #pragma once
 
 #include "tui/button_group.h"
+#include "tui/checklist.h"
 #include "tui/curses.h"
 #include "tui/display.h"
 #include "tui/draw.h"
@@ -40,6 +41,9 @@
 #include "tui/range.h"
 #include "tui/slider.h"
 #include "tui/spinbox.h"
+#include "tui/list_view.h"
+#include "tui/list_widget.h"
+#include "tui/radiolist.h"
 #include "tui/util.h"
 #include "tui/util_params.h"
 #include "tui/widget.h"
