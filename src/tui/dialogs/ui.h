@@ -21,4 +21,6 @@
 
 #include "tui/dialogs/dialog.h"
 #include "tui/dialogs/error_rows.h"
+#include "tui/dialogs/focus.h"
 #include "tui/dialogs/hotkeys.h"
+#include "tui/dialogs/main_form.h"
