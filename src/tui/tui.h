@@ -33,6 +33,7 @@
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/label.h"
+#include "tui/line_view.h"
 #include "tui/markup.h"
 #include "tui/msgbox.h"
 #include "tui/text_edit.h"
