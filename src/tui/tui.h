@@ -39,6 +39,7 @@
 #include "tui/text_edit.h"
 #include "tui/textarea.h"
 #include "tui/range.h"
+#include "tui/scrollbox.h"
 #include "tui/slider.h"
 #include "tui/spinbox.h"
 #include "tui/util.h"
