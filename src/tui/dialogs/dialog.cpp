@@ -88,9 +88,9 @@ dialog_answer_t run_once(tui_form_t *form, const char *const *rows, int row_coun
     std::vector<const char *> shown;
     for (const std::string &row : fitted)
         shown.push_back(row.c_str());
-    tui_msgbox_t *box = tui_msgbox_create(form, TUI_POS_CENTER, TUI_POS_CENTER, title,
-                                          shown.data(), static_cast<int>(shown.size()), buttons,
-                                          button_count, HIGHLIGHT, 1, 1, 1);
+    tui_msgbox_t *box = tui_msgbox_create(form, TUI_POS_CENTER, TUI_POS_CENTER, title, shown.data(),
+                                          static_cast<int>(shown.size()), buttons, button_count,
+                                          HIGHLIGHT, 1, 1, 1);
     if (box == nullptr)
         return {.result = -1, .resized = false, .current = current};
     box->current_button = current;
@@ -105,8 +105,7 @@ dialog_answer_t run_once(tui_form_t *form, const char *const *rows, int row_coun
         result = -1;
     else if (box->exit_reason == TUI_EXIT_NORMAL)
         result = box->current_button;
-    dialog_answer_t answer = {.result = result, .resized = resized,
-                              .current = box->current_button};
+    dialog_answer_t answer = {.result = result, .resized = resized, .current = box->current_button};
     tui_clear_bindings(TUI_KIND_MSGBOX, box);
     tui_widget_destroy(box);
     tui_form_refresh(form);
@@ -122,8 +121,8 @@ int ui_dialog_run(tui_form_t *form, const char *const *rows, int row_count,
         return -1;
     dialog_answer_t answer{.result = -1, .resized = true, .current = default_button};
     while (answer.resized)
-        answer = run_once(form, rows, row_count, buttons, button_count, title, answer.current,
-                          hotkeys);
+        answer =
+            run_once(form, rows, row_count, buttons, button_count, title, answer.current, hotkeys);
     return answer.result;
 }
 
@@ -141,8 +140,7 @@ int ui_confirm_exit(tui_form_t *form) {
     static const char *const rows[] = {"<C>     Exit now?     "};
     static const char *const buttons[] = {"[ Yes ]", "[ No ]"};
     static const char *const keys[] = {"Yy", "Nn", nullptr};
-    return ui_dialog_run(form, rows, 1, buttons, 2, "<C><#RT></33> Info <!33><#LT>", 1, keys) ==
-           0;
+    return ui_dialog_run(form, rows, 1, buttons, 2, "<C><#RT></33> Info <!33><#LT>", 1, keys) == 0;
 }
 
 void ui_error_dialog(tui_form_t *form, const char *text) {

@@ -1,63 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/vector.h"
-#include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
-#include "tui/dialogs/ui.h"
-#include "tui/tui.h"
+#include "dialog_screen.h"
 
 namespace {
 
-using Keys = std::vector<int>;
+using dialogtest::DialogScreen;
+using dialogtest::Keys;
+using dialogtest::letters;
+using dialogtest::repeat;
 using Texts = std::vector<const char *>;
 
-std::string repeat(const std::string &piece, int n) {
-    std::string all;
-    for (int i = 0; i < n; ++i)
-        all += piece;
-    return all;
-}
-
-std::string letters(int n, char c) { return std::string(static_cast<size_t>(n), c); }
-
 void *button(int index) { return reinterpret_cast<void *>(static_cast<intptr_t>(index)); }
-
-class DialogScreen : public ::testing::Test {
-protected:
-    explicit DialogScreen(int rows = 25, int columns = 80) : screen(rows, columns) {}
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-    }
-
-    void feed(const Keys &keys) {
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            screen.feed({*it});
-    }
-    // Runs the dialog; once it waits for a key, look sees the screen and the
-    // bytes are typed.
-    int shown(const std::function<int()> &run, const std::function<void()> &look,
-              const std::string &typed) {
-        return screen.while_blocked(
-            [&] {
-                look();
-                screen.type(typed);
-            },
-            run);
-    }
-    bool highlighted(const testkit::ScreenCell &cell) const {
-        return (cell.attrs & A_REVERSE) && cell.pair == 2;
-    }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
-};
 
 class DialogTest : public DialogScreen {};
 
@@ -66,15 +25,15 @@ TEST_F(DialogTest, TheExitQuestionAnswers) {
         Keys keys;
         int answer;
     } cases[] = {
-        {{KEY_ENTER}, 0},         // No is the default
+        {{KEY_ENTER}, 0},  // No is the default
         {{' '}, 0},
-        {{'y'}, 1},               // a hotkey answers at once
+        {{'y'}, 1},  // a hotkey answers at once
         {{'Y'}, 1},
         {{'n'}, 0},
         {{'N'}, 0},
         {{27}, 0},
         {{KEY_LEFT, KEY_ENTER}, 1},
-        {{9, KEY_ENTER}, 1},      // the buttons wrap
+        {{9, KEY_ENTER}, 1},  // the buttons wrap
         {{'x', 'q', KEY_ENTER}, 0},
     };
     for (const auto &c : cases) {
@@ -225,11 +184,8 @@ TEST_F(DialogTest, TheErrorDialogShowsTheTextAsWritten) {
     testkit::ScreenCell word, title;
     feed({KEY_ENTER});
     ui_error_dialog(form, "");  // an empty text still has its row
-    shown(
-        [&] {
-            ui_error_dialog(form, text);
-            return 0;
-        },
+    error_shown(
+        text,
         [&] {
             testkit::ScreenPos at = screen.find("not bold");
             top = screen.row(at.y - 1);
@@ -239,8 +195,7 @@ TEST_F(DialogTest, TheErrorDialogShowsTheTextAsWritten) {
             title = screen.cell(error.y, error.x);
         },
         "o");
-    EXPECT_NE(middle.find("│[http] </B>not bold<!B> <C> a<b \\<x│"), std::string::npos)
-        << middle;
+    EXPECT_NE(middle.find("│[http] </B>not bold<!B> <C> a<b \\<x│"), std::string::npos) << middle;
     EXPECT_NE(top.find("┤ Error! ├"), std::string::npos) << top;
     EXPECT_FALSE(word.attrs & A_BOLD);
     EXPECT_EQ(title.pair, 9);
@@ -252,11 +207,8 @@ TEST_F(DialogTest, TheErrorDialogsRows) {
     std::string text = letters(40, 'a') + " " + letters(59, 'b');
     std::vector<std::string> rows;
     testkit::ScreenPos ok;
-    shown(
-        [&] {
-            ui_error_dialog(form, text.c_str());
-            return 0;
-        },
+    error_shown(
+        text,
         [&] {
             for (int y = 9; y < 15; ++y)
                 rows.push_back(screen.row(y));
@@ -278,11 +230,8 @@ TEST_F(DialogTest, ABoxOneColumnTooWideIsCutToTheTerminal) {
     std::string text = letters(78, 'a') + " " + letters(30, 'c');
     std::string top, first;
     testkit::ScreenPos ok;
-    int answer = shown(
-        [&] {
-            ui_error_dialog(form, text.c_str());
-            return 7;
-        },
+    error_shown(
+        text,
         [&] {
             testkit::ScreenPos row = screen.find(letters(78, 'a'));
             top = screen.row(row.y - 1);
@@ -290,7 +239,6 @@ TEST_F(DialogTest, ABoxOneColumnTooWideIsCutToTheTerminal) {
             ok = screen.find("[ OK ]");
         },
         "\r");
-    EXPECT_EQ(answer, 7);
     EXPECT_EQ(first, "│" + letters(78, 'a') + "│");
     EXPECT_EQ(top.substr(0, 3), "┌");
     EXPECT_EQ(top.substr(top.size() - 3), "┐");
@@ -347,14 +295,11 @@ TEST_F(SmallTerminalTest, ADialogLargerThanTheTerminalIsCutToIt) {
     // 20 rows of 60 characters; the terminal holds 6 rows of 38 in a box.
     std::string text;
     for (int i = 0; i < 20; ++i)
-        text += (i == 0 ? "x<y" + letters(57, 'a') : letters(60, static_cast<char>('a' + i))) +
-                "\n";
+        text +=
+            (i == 0 ? "x<y" + letters(57, 'a') : letters(60, static_cast<char>('a' + i))) + "\n";
     std::vector<std::string> rows;
-    shown(
-        [&] {
-            ui_error_dialog(form, text.c_str());
-            return 0;
-        },
+    error_shown(
+        text,
         [&] {
             for (int y = 0; y < 10; ++y)
                 rows.push_back(screen.row(y));

@@ -2,33 +2,18 @@
 
 #include <vector>
 
-#include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
-#include "tui/dialogs/ui.h"
+#include "dialog_screen.h"
 
 namespace {
 
-using testkit::sample_widget_create;
 using testkit::sample_widget_t;
 
-class UiFocusTest : public ::testing::Test {
+class UiFocusTest : public dialogtest::DialogScreen {
 protected:
-    void SetUp() override { form = tui_form_create(stdscr); }
-    void TearDown() override {
-        tui_form_destroy_widgets(form);
-        tui_form_destroy(form);
-    }
-
     std::vector<sample_widget_t *> make(const std::vector<int> &focusable) {
-        std::vector<sample_widget_t *> out;
-        for (size_t i = 0; i < focusable.size(); ++i)
-            out.push_back(sample_widget_create(form, static_cast<int>(8 * i), 0, 6, 1, nullptr,
-                                               "w", 0, focusable[i]));
-        return out;
+        return testkit::sample_widget_row(form, focusable);
     }
-
-    testkit::PtyScreen screen;
-    tui_form_t *form = nullptr;
 };
 
 TEST_F(UiFocusTest, TheFocusMovesOverWhatCanTakeIt) {
