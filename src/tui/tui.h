@@ -19,13 +19,17 @@
 // - A form (tui_form_create / tui_form_destroy) owns its widget array, not
 //   the widgets and not its window. Destroy the widgets first
 //   (tui_form_destroy_widgets); a form destroyed with widgets left detaches
-//   them, so that no widget points at a freed form.
+//   them, so that no widget points at a freed form. A form made with
+//   tui_form_create_owned also owns its window (screens, viewers, dialogs).
+//   Either kind ends, with all it holds, through tui_form_destroy_all or a
+//   form_ptr: widgets, then form, then window.
 // - Cell strings, texts and lists handed out are malloc'ed and the caller's
 //   (tui/markup.h, tui/util.h).
 // Everything runs on the program's one thread.
 #pragma once
 
 #include "tui/button_group.h"
+#include "tui/checklist.h"
 #include "tui/curses.h"
 #include "tui/display.h"
 #include "tui/draw.h"
@@ -43,6 +47,9 @@
 #include "tui/scrollbox.h"
 #include "tui/slider.h"
 #include "tui/spinbox.h"
+#include "tui/list_view.h"
+#include "tui/list_widget.h"
+#include "tui/radiolist.h"
 #include "tui/util.h"
 #include "tui/util_params.h"
 #include "tui/widget.h"
