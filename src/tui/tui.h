@@ -40,6 +40,7 @@
 #include "tui/line_view.h"
 #include "tui/markup.h"
 #include "tui/msgbox.h"
+#include "tui/pager.h"
 #include "tui/text_edit.h"
 #include "tui/textarea.h"
 #include "tui/range.h"
