@@ -97,7 +97,7 @@ bool make_widgets(tui_form_t *dialog, progress_dialog_t *progress, const char *t
         return false;
     row += progress->file_bar->box_height;
     if (with_messages)
-        row += 2;  // the message window's rows
+        row += 3;  // the message window: two rows asked for show three
     if (with_abort) {
         tui_button_group_t *abort = tui_button_group_create(
             dialog, TUI_POS_CENTER, row, 1, W, nullptr, 1, 1, ABORT_BUTTON, 1, HIGHLIGHT, 1, 0);

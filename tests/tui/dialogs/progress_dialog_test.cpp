@@ -2,6 +2,7 @@
 // screen, the set operations, the redraw over an open question, a resize,
 // and the release.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,26 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
+struct lines_free {
+    void operator()(ptr_vector_t *lines) const { vec_free(lines, vec_item_free); }
+};
+using lines_ptr = std::unique_ptr<ptr_vector_t, lines_free>;
+
+// The download driver's first message lines.
+lines_ptr message_lines() {
+    lines_ptr lines(vec_new());
+    for (const char *text : {" ", "Please wait ...", " "})
+        vec_append_text(lines.get(), text);
+    return lines;
+}
+
 TEST_F(ProgressTest, EachVariantRowByRow) {
     const struct {
         const char *name;
         std::function<tui_form_t *()> make;
         int top;  // the dialog's first row
         std::vector<std::string> rows;
+        int file_bar;  // its row in the dialog
         bool abort;
     } cases[] = {
         // A 17-character title: a title row of 30 cells centred on the top
@@ -45,18 +60,27 @@ TEST_F(ProgressTest, EachVariantRowByRow) {
          join({"┌" + repeat(HL, 18) + "┤ Downloading files ├" + repeat(HL, 19) + "┐",
                "│" + INNER + "│", bar_row("Total :"), "│" + INNER + "│", bar_row("File  :")},
               ABORT_ROWS),
-         true},
-        // The Abort group's bottom line lies on the dialog's bottom border.
+         4, true},
+        // The message window's three rows; the Abort group's bottom line
+        // lies on the dialog's bottom border.
+        {"full", [] { return ui_progress_create_full(message_lines().get(), "Downloading files"); },
+         7,
+         join({"┌" + repeat(HL, 18) + "┤ Downloading files ├" + repeat(HL, 19) + "┐",
+               "│" + INNER + "│", bar_row("Total :"), "│" + INNER + "│", bar_row("File  :"),
+               "│" + INNER + "│", "│" + INNER + "│", "│" + INNER + "│"},
+              ABORT_ROWS),
+         4, true},
         {"simple", [] { return ui_progress_create_simple("Extracting"); }, 9,
          join({"┌" + repeat(HL, 21) + "┤ Extracting ├" + repeat(HL, 23) + "┐", "│" + INNER + "│",
                bar_row("File  :")},
               ABORT_ROWS),
-         true},
+         2, true},
         {"bar alone",
          [] { return ui_progress_create(nullptr, "T", 0, 0, 0); },
          11,
          {"┌" + repeat(HL, 26) + "┤ T ├" + repeat(HL, 27) + "┐", bar_row("File  :"),
           "└" + repeat(HL, 58) + "┘"},
+         1,
          false},
     };
     for (const auto &c : cases) {
@@ -70,8 +94,8 @@ TEST_F(ProgressTest, EachVariantRowByRow) {
             EXPECT_EQ(screen.row(c.top + i), LEFT + c.rows[i]) << i << "\n" << screen.text();
         // The title's words in the warning colours, the bars empty.
         EXPECT_EQ(screen.cell(c.top, screen.find(" ├").x - 1).pair, 9);
-        EXPECT_EQ(filled(c.top + height - (c.abort ? 4 : 2), 19, 49), 0);
-        EXPECT_EQ(screen.cell(c.top + height - (c.abort ? 4 : 2), 19).pair, 29);
+        EXPECT_EQ(filled(c.top + c.file_bar, 19, 49), 0);
+        EXPECT_EQ(screen.cell(c.top + c.file_bar, 19).pair, 29);
         // The shadow: one row down and one column right, in no colour.
         EXPECT_EQ(screen.cell(c.top + height, 11).pair, 0);
         EXPECT_EQ(screen.cell(c.top + height, 10).pair, 29);
