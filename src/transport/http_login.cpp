@@ -41,7 +41,8 @@ bool part(CURLU *u, CURLUPart what, unsigned flags, std::string *out) {
 
 bool origin_of(const char *url, origin_t *origin) {
     curlu_ptr u(curl_url());
-    if (!u || url == nullptr || curl_url_set(u.get(), CURLUPART_URL, url, CURLU_GUESS_SCHEME) != CURLUE_OK)
+    if (!u || url == nullptr ||
+        curl_url_set(u.get(), CURLUPART_URL, url, CURLU_GUESS_SCHEME) != CURLUE_OK)
         return false;
     return part(u.get(), CURLUPART_SCHEME, 0, &origin->scheme) &&
            part(u.get(), CURLUPART_HOST, 0, &origin->host) &&

@@ -9,6 +9,7 @@
 #include "tui/form.h"
 #include "tui/input.h"
 #include "wizard/wizard.h"
+#include "wizard/wizard_seams.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void wizard_main(context_t *ctx) {
         scr_exit(ctx, 1);
     }
     ctx_set_main_screen_release(ui_screen_release);
+    wizard_install_seams();
     main_layout_t layout{ctx->main_screen, tui_resize_count()};
     while (ctx->wizard_state != WIZ_FINISHED) {
         const wizard_screen_t &entry = ctx->screens[ctx->wizard_state];

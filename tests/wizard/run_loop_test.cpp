@@ -2,8 +2,7 @@
 // small screen made of the shared look: a field and three buttons.
 #include <string>
 
-#include "transport/http.h"
-#include "wizard/auth_dialog.h"
+#include "tui/pager.h"
 #include "wizard/look.h"
 #include "wizard_pty.h"
 
@@ -27,11 +26,26 @@ void release_sample() {
     g_sample.releases = releases;
 }
 
-// The handler pattern of the screens; "d" on the buttons opens the
-// authentication dialog over the screen.
+int sample_handler(tui_widget_t *widget, int key, context_t *ctx);
+
+// A dialog over the screen: a field and the same buttons, run by the
+// widget loop inside the screen's handler.
+int g_dialog_result = -1;
+void run_dialog(tui_form_t *under, context_t *ctx) {
+    tui_form_t *dialog = scr_screen_open(7, 30, nullptr);
+    scr_place_t place = scr_place(dialog);
+    tui_field_t *field = scr_field_create(dialog, place.x + 2, place.y + 2, "> ", 10, 0, "");
+    scr_buttons_create(dialog, BUTTONS, 3, 1);
+    tui_form_set_focus(dialog, field);
+    g_dialog_result = scr_run_widgets(dialog, ctx, ctx->main_screen, sample_handler);
+    scr_screen_close(dialog);
+    tui_form_refresh(under);
+}
+
+// The handler pattern of the screens; "d" on the buttons opens the dialog.
 int sample_handler(tui_widget_t *widget, int key, context_t *ctx) {
     if (key == 'd' && scr_is_kind(widget, TUI_KIND_BUTTON_GROUP)) {
-        scr_auth_run(widget->form, ctx);
+        run_dialog(widget->form, ctx);
         return SCR_STAY;
     }
     scr_key_outcome_t outcome = scr_pass_key(widget, key);
@@ -129,15 +143,68 @@ TEST_F(RunLoopTest, EscapeAsksWhetherToExitAndNoLeavesTheScreenAsItWas) {
 TEST_F(RunLoopTest, AResizeRebuildsAlsoWhenANestedDialogTookIt) {
     EXPECT_EQ(run_resized(sample(), sample_handler, 30, 100), SCR_REBUILD);
 
-    // The dialog ends on the resize and stores nothing; the screen's loop
-    // learns of it once the handler is back.
-    ctx_set_field(ctx_->proxy_login, "kept");
-    http_restore_last_response_code(407);
+    // The dialog ends on the resize; the screen's loop learns of it once
+    // the handler is back.
     tui_form_t *form = sample();
     keys({'d', 'x'});
     EXPECT_EQ(run_resized(form, sample_handler, 25, 80), SCR_REBUILD);
-    EXPECT_STREQ(ctx_->proxy_login, "kept");
+    EXPECT_EQ(g_dialog_result, SCR_REBUILD);
     EXPECT_EQ(g_sample.releases, 2);
+    EXPECT_EQ(scr_screen_open_count(), 0);
+}
+
+// A viewer screen: a pager with two buttons filling a 24 x 80 window.
+const char *const VIEWER_BUTTONS[] = {"[ Back ]", "[ Next ]"};
+const char *const VIEWER_LINES[] = {"first line", "second line"};
+
+tui_form_t *viewer() {
+    tui_form_t *form = scr_screen_open(24, 80, nullptr);
+    tui_pager_t *pager =
+        tui_pager_create(form, TUI_POS_CENTER, TUI_POS_CENTER, 0, 0, VIEWER_BUTTONS, 2,
+                         scr_highlight(), 1, 0);
+    tui_pager_set(pager, "<C>Viewer", VIEWER_LINES, 2, scr_highlight(), 1, 0, 1);
+    pager->current_button = 1;
+    return form;
+}
+
+tui_widget_t *g_modal_seen = nullptr;
+
+int viewer_handler(tui_widget_t *, int button, context_t *) {
+    g_modal_seen = g_current_modal;
+    if (button < 0)
+        return SCR_QUIT;
+    return button == 0 ? SCR_BACK : SCR_NEXT;
+}
+
+TEST_F(RunLoopTest, TheViewerLoopRunsThePagerModallyAndHandsOverItsButton) {
+    struct viewer_case_t {
+        std::vector<int> keys;
+        int result;
+    };
+    const viewer_case_t cases[] = {
+        {{KEY_ENTER}, SCR_NEXT},
+        {{KEY_LEFT, ' '}, SCR_BACK},
+        // Escape asks whether to exit; No runs the pager again.
+        {{27, 'n', KEY_ENTER}, SCR_NEXT},
+    };
+    for (const viewer_case_t &c : cases) {
+        tui_form_t *form = viewer();
+        for (int k : c.keys)
+            key(k);
+        push();
+        g_modal_seen = nullptr;
+        EXPECT_EQ(scr_run_viewer(form, ctx_.get(), main_, viewer_handler), c.result)
+            << c.keys.front();
+        // The handler runs with the pager no longer modal.
+        EXPECT_EQ(g_modal_seen, nullptr);
+        EXPECT_EQ(g_current_modal, nullptr);
+        scr_screen_close(form);
+    }
+    tui_form_t *form = viewer();
+    EXPECT_EQ(screen_.resize_while_blocked(
+                  30, 100, [&] { return scr_run_viewer(form, ctx_.get(), main_, viewer_handler); }),
+              SCR_REBUILD);
+    scr_screen_close(form);
 }
 
 tui_form_t *g_order[2];

@@ -70,6 +70,12 @@ protected:
         script_.clear();
     }
 
+    // Clears the focused field and types the text into it.
+    void retype(const std::string &t) {
+        key(21);
+        text(t);
+    }
+
     // Runs a screen's form with the widget loop and closes it.
     int run(tui_form_t *form, screen_handler_fn_t handler) {
         push();
@@ -104,6 +110,26 @@ protected:
     testkit::LogCapture log_;
     std::unique_ptr<context_t, ContextFree> ctx_;
     tui_form_t *main_ = nullptr;
+};
+
+// The lines of a text vector.
+inline std::vector<std::string> texts(const ptr_vector_t *lines) {
+    std::vector<std::string> out;
+    for (int i = 0; i < vec_count(lines); ++i)
+        out.push_back(vec_text(lines, i));
+    return out;
+}
+
+// The screens' texts: a context of the defaults with a log path.
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = CONTEXT_DEFAULTS;
+        ctx_set_field(ctx_.log_path, "/root/calivane/logs/cvkitrunner.log");
+    }
+    context_t ctx_;
+    std::unique_ptr<ptr_vector_t, void (*)(ptr_vector_t *)> lines_{
+        vec_new(), [](ptr_vector_t *v) { vec_free(v, vec_item_free); }};
 };
 
 }  // namespace wizard_test

@@ -2,8 +2,6 @@
 // whose configuration names the repository, and the screen read back.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,11 +45,6 @@ inline Place place_of(const std::string &screen, const std::string &text) {
         return {static_cast<int>(std::mbstowcs(nullptr, prefix.c_str(), 0)), static_cast<int>(y)};
     }
     return {};
-}
-
-inline int file_mode(const std::string &path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
 class WizardSession {
