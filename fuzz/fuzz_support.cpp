@@ -10,6 +10,23 @@
 #include "core/log.h"
 #include "core/util.h"
 
+namespace {
+
+// Standard error as it was before the fuzzer's -close_fd_mask shut it.
+const int g_report_fd = dup(STDERR_FILENO);
+
+bool write_all(int fd, const uint8_t *data, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 FILE *fuzz_null_stream() {
     static FILE *null = fopen("/dev/null", "we");
     if (null == nullptr)
@@ -23,13 +40,6 @@ std::string fuzz_text(const uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
     return text.substr(0, strlen(text.c_str()));
 }
-
-namespace {
-
-// Standard error as it was before the fuzzer's -close_fd_mask shut it.
-const int g_report_fd = dup(STDERR_FILENO);
-
-}  // namespace
 
 void fuzz_fail(const char *what) {
     dprintf(g_report_fd >= 0 ? g_report_fd : STDERR_FILENO, "fuzz: %s\n", what);
@@ -45,14 +55,8 @@ fuzz_input_file::fuzz_input_file() : fd_(memfd_create("fuzz-input", MFD_CLOEXEC)
 fuzz_input_file::~fuzz_input_file() { close(fd_); }
 
 void fuzz_input_file::write(const uint8_t *data, size_t size) {
-    if (ftruncate(fd_, 0) != 0)
-        fuzz_fail("can't empty the input file");
-    for (size_t done = 0; done < size;) {
-        ssize_t n = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0)
-            fuzz_fail("can't write the input file");
-        done += static_cast<size_t>(n);
-    }
+    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0 || !write_all(fd_, data, size))
+        fuzz_fail("can't write the input file");
 }
 
 fuzz_scratch_dir::fuzz_scratch_dir() {
@@ -88,13 +92,9 @@ fuzz_working_dir::~fuzz_working_dir() {
 
 void fuzz_write_file(const std::string &path, const uint8_t *data, size_t size) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const bool written = fd >= 0 && write_all(fd, data, size);
+    if (fd >= 0)
+        close(fd);
+    if (!written)
         fuzz_fail("can't write a file of the run");
-    for (size_t done = 0; done < size;) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n <= 0)
-            fuzz_fail("can't write a file of the run");
-        done += static_cast<size_t>(n);
-    }
-    close(fd);
 }
