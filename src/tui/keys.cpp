@@ -1,17 +1,26 @@
 // The key reader: resize, substitutions, the control map, mouse events.
+#include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 
 #include "core/context.h"
 #include "tui/input.h"
 
 tui_widget_t *g_current_modal = nullptr;
 
+// Tests set it to signal between the resize test and the wait; nothing else
+// does.
+void (*g_tui_key_wait_hook)() = nullptr;
+
 namespace {
 
 int g_terminal_fd = STDOUT_FILENO;
+int g_input_fd = STDIN_FILENO;
 
 // The last read was interrupted by a signal. In keypad mode curses keeps
 // that failed read in its input queue and hands it out again on the next
@@ -44,11 +53,61 @@ int handle_resize() {
     return KEY_RESIZE;
 }
 
+// Reads what is there without waiting (curses still waits the escape delay
+// for the rest of a sequence).
+int read_ready(WINDOW *window, wint_t *value) {
+    int delay = wgetdelay(window);
+    wtimeout(window, 0);
+    errno = 0;
+    int got = wget_wch(window, value);
+    if (got == ERR && errno != EINTR && g_read_interrupted) {
+        g_read_interrupted = false;
+        errno = 0;
+        got = wget_wch(window, value);
+    }
+    int error = errno;
+    g_read_interrupted = got == ERR && error == EINTR;
+    wtimeout(window, delay);
+    errno = error;
+    return got;
+}
+
+enum class wait_result_t { input, resize, nothing };
+
+// Waits for the terminal's input for delay milliseconds (for ever when
+// negative). SIGWINCH stays blocked from the test of the resize flag until
+// the wait, which alone lets it in: a resize that comes in between ends the
+// wait instead of being seen only after the next key.
+wait_result_t wait_for_input(int delay) {
+    sigset_t winch, saved;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    pthread_sigmask(SIG_BLOCK, &winch, &saved);
+    wait_result_t result = wait_result_t::resize;
+    if (!g_resize_pending) {
+        if (g_tui_key_wait_hook != nullptr)
+            g_tui_key_wait_hook();
+        struct pollfd input = {.fd = g_input_fd, .events = POLLIN, .revents = 0};
+        struct timespec timeout = {.tv_sec = delay / 1000, .tv_nsec = delay % 1000 * 1000000L};
+        int ready = ppoll(&input, 1, delay < 0 ? nullptr : &timeout, &saved);
+        if (ready > 0)
+            result = wait_result_t::input;
+        else if (!(ready < 0 && errno == EINTR && g_resize_pending))
+            result = wait_result_t::nothing;
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return result;
+}
+
 }  // namespace
 
 void tui_set_terminal_fd(int fd) { g_terminal_fd = fd; }
 
 int tui_terminal_fd() { return g_terminal_fd; }
+
+void tui_set_input_fd(int fd) { g_input_fd = fd; }
+
+int tui_input_fd() { return g_input_fd; }
 
 int tui_map_key(int key, int is_key_code) {
     if (is_key_code)
@@ -64,24 +123,29 @@ int tui_map_key(int key, int is_key_code) {
 int tui_read_key(tui_widget_t *widget) {
     if (widget == nullptr || widget->key_window == nullptr)
         return -1;
-    // A resize that came while no read was blocked.
+    // A resize that came while no read was waiting.
     if (g_resize_pending)
         return handle_resize();
+    WINDOW *window = widget->key_window;
+    int delay = wgetdelay(window);
     wint_t value = 0;
-    errno = 0;
-    int got = wget_wch(widget->key_window, &value);
-    if (got == ERR && errno != EINTR && g_read_interrupted) {
-        g_read_interrupted = false;
-        errno = 0;
-        got = wget_wch(widget->key_window, &value);
-    }
-    if (got == ERR) {
-        if (errno != EINTR)
+    // What curses holds already (keys pushed back, bytes read ahead for an
+    // escape sequence) or the terminal has sent: the descriptor may show
+    // nothing of it, so it is read before any wait.
+    int got = read_ready(window, &value);
+    if (got == ERR && errno != EINTR && delay != 0) {
+        switch (wait_for_input(delay)) {
+        case wait_result_t::input:
+            got = read_ready(window, &value);
+            break;
+        case wait_result_t::resize:
+            return handle_resize();
+        case wait_result_t::nothing:
             return -1;
-        g_read_interrupted = true;
-        return g_resize_pending ? handle_resize() : -1;
+        }
     }
-    g_read_interrupted = false;
+    if (got == ERR)
+        return errno == EINTR && g_resize_pending ? handle_resize() : -1;
     int is_key_code = got == KEY_CODE_YES;
     int key = static_cast<int>(value);
     if (!is_key_code && key > 255)
