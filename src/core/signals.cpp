@@ -1,5 +1,6 @@
 // Run-mode flags and the signal handlers that set them. Handlers only store
-// into a volatile sig_atomic_t; the main thread polls.
+// into a volatile sig_atomic_t (the resize handler also passes its signal on
+// to the key reader's thread); the main thread polls.
 #include <pthread.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,9 @@ volatile sig_atomic_t g_resize_pending = 0;
 
 namespace {
 
+// The thread that installed the resize handler: the one that reads keys.
+pthread_t g_key_thread;
+
 int install(int sig, void (*handler)(int), bool block_all, int flags) {
     struct sigaction sa {};
     sa.sa_handler = handler;
@@ -30,13 +34,6 @@ int install(int sig, void (*handler)(int), bool block_all, int flags) {
     }
     return 0;
 }
-
-}  // namespace
-
-namespace {
-
-// The thread that installed the resize handler: the one that reads keys.
-pthread_t g_key_thread;
 
 }  // namespace
 
