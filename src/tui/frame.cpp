@@ -46,6 +46,15 @@ void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_heigh
     tui_window_refresh(parent);
 }
 
+void tui_frame_move_shadowed(WINDOW *parent, WINDOW *window, window_ptr *shadow, int shadowed,
+                             int box_width, int box_height, int x, int y, int relative) {
+    shadow->reset();
+    tui_frame_move(parent, window, box_width, box_height, x, y, relative, {window});
+    if (shadowed && window != nullptr)
+        shadow->reset(tui_frame_shadow(parent, getbegx(window), getbegy(window), box_width,
+                                       box_height, 0));
+}
+
 void tui_frame_erase(const tui_widget_t *widget, std::initializer_list<WINDOW *> windows) {
     if (!tui_widget_exists(widget))
         return;

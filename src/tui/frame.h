@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "tui/draw.h"
 #include "tui/widget.h"
 
 // Cuts a box to the parent window's size; a parent of none leaves it.
@@ -29,6 +30,15 @@ WINDOW *tui_frame_shadow(WINDOW *parent, int x, int y, int width, int height, in
 // is refreshed. The caller redraws when asked to.
 void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_height, int x, int y,
                     int relative, std::initializer_list<WINDOW *> windows);
+
+// The move of a box that may have a shadow (shadowed set): the window moves
+// as tui_frame_move moves it, and the shadow is made again beside its new
+// place rather than shifted, so that a shadow that finds no room there (at
+// the screen's edge) is dropped instead of staying behind where the box
+// was; it comes back after a move to where there is room. The old shadow
+// is erased first, so that the parent's refresh paints over it.
+void tui_frame_move_shadowed(WINDOW *parent, WINDOW *window, window_ptr *shadow, int shadowed,
+                             int box_width, int box_height, int x, int y, int relative);
 
 // The body of every erase slot: nothing unless the widget is live; then
 // each window of the list is erased from the terminal, in the list's order.

@@ -59,3 +59,19 @@ int tui_input_fd();
 
 // The message box or pager that runs modally now, or none.
 extern tui_widget_t *g_current_modal;
+
+// Makes a widget the modal one while the scope lasts and then puts back the
+// one before it, so that a message box run over a running pager hands the
+// clicks back to the pager. A widget destroyed meanwhile is not put back.
+class tui_modal_scope {
+public:
+    explicit tui_modal_scope(tui_widget_t *widget) : previous_(g_current_modal) {
+        g_current_modal = widget;
+    }
+    ~tui_modal_scope() { g_current_modal = tui_widget_exists(previous_) ? previous_ : nullptr; }
+    tui_modal_scope(const tui_modal_scope &) = delete;
+    tui_modal_scope &operator=(const tui_modal_scope &) = delete;
+
+private:
+    tui_widget_t *previous_;
+};

@@ -23,3 +23,19 @@ void tui_key_end(tui_widget_t *widget, int key) {
     if (widget->post_hook != nullptr)
         widget->post_hook(widget->ops->kind, widget, widget->post_hook_data, key);
 }
+
+int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
+                      tui_run_filter_fn_t filter) {
+    for (;;) {
+        int key = keys != nullptr ? *keys++ : tui_read_key_with_flag(widget, nullptr);
+        if (keys != nullptr ? key == 0 : key == -1) {
+            tui_set_exit_reason(widget, exit_copy, 0);
+            return 0;
+        }
+        if (keys == nullptr && filter != nullptr && filter(&key) == 0)
+            continue;
+        int result = widget->ops->handle_key(widget, key);
+        if (*exit_copy != TUI_EXIT_UNDECIDED)
+            return result;
+    }
+}

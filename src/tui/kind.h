@@ -32,6 +32,21 @@ tui_key_step_t tui_key_begin(tui_widget_t *widget, tui_exit_reason_t *exit_copy,
 // The post hook, for a key that did not end the widget.
 void tui_key_end(tui_widget_t *widget, int key);
 
+// A run's view of a key read from the terminal: 0 drops it (the run reads
+// the next one), otherwise it may change the key first.
+using tui_run_filter_fn_t = int (*)(int *key);
+
+// The loop of a kind's run: hands keys to the handle_key slot until
+// *exit_copy is no longer UNDECIDED. The keys come from the zero-terminated
+// list when one is given; when it runs out first the exit reason becomes
+// UNDECIDED. Without a list they are read from the widget, each through
+// filter when one is given; a failed read ends the run the same way, so
+// that a terminal that went away does not keep the loop spinning. Returns
+// what the last handle_key returned, 0 when the list ran out or the read
+// failed.
+int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
+                      tui_run_filter_fn_t filter);
+
 // The record of a widget when it is live and of the kind, else none.
 template <class Kind>
 Kind *tui_kind_cast(tui_widget_t *widget, int kind) {

@@ -1,5 +1,9 @@
-// Reading a text file into a list of lines.
+// Files: a text file read into lines, a directory listed, file modes.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <memory>
 
 #include "core/owners.h"
 #include "tui/util.h"
@@ -33,4 +37,75 @@ int tui_read_file_lines(const char *path, char ***list) {
         ++added;
     }
     return added;
+}
+
+namespace {
+
+struct dir_closer {
+    void operator()(DIR *dir) const { closedir(dir); }
+};
+using dir_ptr = std::unique_ptr<DIR, dir_closer>;
+
+}  // namespace
+
+int tui_list_directory(const char *path, char ***list) {
+    if (path == nullptr || list == nullptr)
+        return -1;
+    dir_ptr dir(opendir(path));
+    if (!dir)
+        return -1;
+    int first = tui_string_list_len(*list);
+    int index = first;
+    int capacity = 0;  // unknown: the first add reallocates to what it needs
+    while (const dirent *entry = readdir(dir.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0)
+            continue;
+        capacity = tui_string_list_add(list, entry->d_name, index, capacity);
+        if (*list == nullptr || (*list)[index] == nullptr)
+            break;
+        ++index;
+    }
+    if (*list != nullptr)
+        tui_sort_strings(*list + first, index - first);
+    return index - first;
+}
+
+int tui_file_type_char(mode_t mode) {
+    const struct {
+        mode_t type;
+        char letter;
+    } types[] = {{S_IFBLK, 'b'}, {S_IFCHR, 'c'},  {S_IFDIR, 'd'}, {S_IFREG, '-'},
+                 {S_IFLNK, 'l'}, {S_IFSOCK, '@'}, {S_IFIFO, '&'}};
+    for (const auto &entry : types)
+        if ((mode & S_IFMT) == entry.type)
+            return entry.letter;
+    return '?';
+}
+
+int tui_mode_string(char *buffer, mode_t mode) {
+    if (buffer == nullptr)
+        return -1;
+    tui_fill_chars(buffer, 11, '-');
+    if (tui_file_type_char(mode) == '?')
+        return -1;
+    // In this order: s and t take the place of an x.
+    const struct {
+        mode_t bit;
+        int position;
+        char letter;
+    } bits[] = {
+        {S_IRUSR, 1, 'r'}, {S_IWUSR, 2, 'w'}, {S_IXUSR, 3, 'x'}, {S_IRGRP, 4, 'r'},
+        {S_IWGRP, 5, 'w'}, {S_IXGRP, 6, 'x'}, {S_IROTH, 7, 'r'}, {S_IWOTH, 8, 'w'},
+        {S_IXOTH, 9, 'x'}, {S_ISUID, 3, 's'}, {S_ISGID, 6, 's'}, {S_ISVTX, 9, 't'},
+    };
+    int found = 0;
+    for (const auto &entry : bits) {
+        if (mode & entry.bit) {
+            buffer[entry.position] = entry.letter;
+            found |= static_cast<int>(entry.bit);
+        }
+    }
+    if ((mode & S_ISUID) && !(mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        buffer[3] = 'S';
+    return found;
 }

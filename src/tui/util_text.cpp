@@ -1,12 +1,12 @@
-// Strings, string and cell lists, splitting, digits, floor and ceiling,
-// position names.
+// Strings and cell strings, splitting, link lines, digits, path names, floor
+// and ceiling.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "tui/markup.h"
 #include "tui/util.h"
 
 void tui_beep() {
@@ -20,64 +20,63 @@ void tui_free_cells(chtype *cells) { std::free(cells); }
 
 char *tui_strdup(const char *text) { return text != nullptr ? strdup(text) : nullptr; }
 
+void tui_fill_chars(char *buffer, int n, int c) {
+    if (buffer == nullptr || n <= 0)
+        return;
+    std::memset(buffer, c, static_cast<size_t>(n) - 1);
+    buffer[n - 1] = 0;
+}
+
+void tui_fill_cells(chtype *buffer, int n, chtype cell) {
+    if (buffer == nullptr || n <= 0)
+        return;
+    std::fill(buffer, buffer + n - 1, cell);
+    buffer[n - 1] = 0;
+}
+
+chtype *tui_cells_dup(const chtype *cells) {
+    if (cells == nullptr)
+        return nullptr;
+    size_t n = static_cast<size_t>(tui_cells_len(cells));
+    auto *copy = static_cast<chtype *>(std::malloc(sizeof(chtype) * (n + 2)));
+    if (copy == nullptr)
+        return nullptr;
+    std::copy(cells, cells + n, copy);
+    copy[n] = 0;
+    copy[n + 1] = 0;
+    return copy;
+}
+
+void tui_strip_blanks(int mode, char *text) {
+    if (text == nullptr || *text == 0 || mode < 0 || mode > 2)
+        return;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t length = std::strlen(text);
+    if (mode != 0)
+        while (length > 0 && blank(text[length - 1]))
+            text[--length] = 0;
+    if (mode != 1) {
+        size_t start = 0;
+        while (start < length && blank(text[start]))
+            ++start;
+        std::memmove(text, text + start, length - start + 1);
+    }
+}
+
+int tui_char_count(const char *text, int c) {
+    int n = 0;
+    if (text != nullptr)
+        for (const char *p = text; *p != 0; ++p)
+            n += *p == static_cast<char>(c);
+    return n;
+}
+
 int tui_cells_len(const chtype *cells) {
     int n = 0;
     if (cells != nullptr)
         while (cells[n] != 0)
             ++n;
     return n;
-}
-
-int tui_string_list_len(char *const *list) {
-    int n = 0;
-    if (list != nullptr)
-        while (list[n] != nullptr)
-            ++n;
-    return n;
-}
-
-int tui_string_list_count(char *const *list) { return tui_string_list_len(list); }
-
-int tui_cell_list_len(chtype *const *list) {
-    int n = 0;
-    if (list != nullptr)
-        while (list[n] != nullptr)
-            ++n;
-    return n;
-}
-
-int tui_string_list_add(char ***list, const char *text, int index, int capacity) {
-    if (list == nullptr || index < 0 || index > INT_MAX / 2 - 2)
-        return capacity;
-    int needed = 1;
-    while (needed < index + 2)
-        needed *= 2;
-    if (needed > capacity || *list == nullptr) {
-        void *grown = std::realloc(*list, sizeof(char *) * needed);
-        if (grown == nullptr)
-            return capacity;
-        *list = static_cast<char **>(grown);
-        capacity = needed;
-    }
-    (*list)[index] = tui_strdup(text);
-    (*list)[index + 1] = nullptr;
-    return capacity;
-}
-
-void tui_string_list_free(char **list) {
-    if (list == nullptr)
-        return;
-    for (char **entry = list; *entry != nullptr; ++entry)
-        std::free(*entry);
-    std::free(list);
-}
-
-void tui_cells_list_free(chtype **list) {
-    if (list == nullptr)
-        return;
-    for (chtype **entry = list; *entry != nullptr; ++entry)
-        tui_free_cells(*entry);
-    std::free(list);
 }
 
 char **tui_split_at(const char *text, char separator) {
@@ -160,18 +159,3 @@ int to_int(double whole) {
 int tui_floor(double value) { return to_int(std::floor(value)); }
 
 int tui_ceil(double value) { return to_int(-std::floor(-value)); }
-
-int tui_position_from_name(const char *text) {
-    if (text == nullptr)
-        return 0;
-    const struct {
-        const char *name;
-        int position;
-    } names[] = {{"TOP", TUI_POS_TOP},       {"BOTTOM", TUI_POS_BOTTOM}, {"LEFT", TUI_POS_LEFT},
-                 {"RIGHT", TUI_POS_RIGHT},   {"CENTER", TUI_POS_CENTER}};
-    for (const auto &entry : names)
-        if (std::strcmp(text, entry.name) == 0)
-            return entry.position;
-    long value = std::strtol(text, nullptr, 0);
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
-}

@@ -73,39 +73,40 @@ union tui_result_t {
 };
 
 // One constant table per kind, named after it (TUI_BUTTONGROUP_OPS, ...),
-// written with designated initializers in this order. Callers reach a widget
-// only through these slots, never by switching on its kind.
+// written with designated initializers in this order; a slot left out is
+// none (tui_kind_ops fills the shared ones). Callers reach a widget only
+// through these slots, never by switching on its kind.
 struct tui_widget_ops_t {
     tui_kind_t kind;
     tui_result_kind_t result_kind;
-    void (*draw)(tui_widget_t *widget, int boxed);
+    void (*draw)(tui_widget_t *widget, int boxed) = nullptr;
     // x, y relative to key_window. Returns the key that the reader passes on
     // (TUI_KEY_CLICK, KEY_MOUSE), or 0 when the widget does not take the click.
-    int (*on_mouse)(tui_widget_t *widget, int x, int y, mmask_t state);
-    void (*erase)(tui_widget_t *widget);
-    void (*move)(tui_widget_t *widget, int x, int y, int relative, int refresh);
+    int (*on_mouse)(tui_widget_t *widget, int x, int y, mmask_t state) = nullptr;
+    void (*erase)(tui_widget_t *widget) = nullptr;
+    void (*move)(tui_widget_t *widget, int x, int y, int relative, int refresh) = nullptr;
     // Non-zero when the widget ended with a result (kept in result_value).
-    int (*handle_key)(tui_widget_t *widget, int key);
-    void (*focus)(tui_widget_t *widget);
-    void (*unfocus)(tui_widget_t *widget);
-    void (*save_result)(tui_widget_t *widget);
-    void (*load_result)(tui_widget_t *widget);
+    int (*handle_key)(tui_widget_t *widget, int key) = nullptr;
+    void (*focus)(tui_widget_t *widget) = nullptr;
+    void (*unfocus)(tui_widget_t *widget) = nullptr;
+    void (*save_result)(tui_widget_t *widget) = nullptr;
+    void (*load_result)(tui_widget_t *widget) = nullptr;
     // Releases what the kind holds (windows, texts, title, bindings) and
     // unregisters the widget from its form; tui_widget_destroy then deletes
     // the record.
-    void (*destroy)(tui_widget_t *widget);
-    void (*set_corner_ul)(tui_widget_t *widget, chtype c);
-    void (*set_corner_ur)(tui_widget_t *widget, chtype c);
-    void (*set_corner_ll)(tui_widget_t *widget, chtype c);
-    void (*set_corner_lr)(tui_widget_t *widget, chtype c);
-    void (*set_line_vert)(tui_widget_t *widget, chtype c);
-    void (*set_line_horiz)(tui_widget_t *widget, chtype c);
-    void (*set_box_attr)(tui_widget_t *widget, chtype c);
-    void (*set_background)(tui_widget_t *widget, chtype attr);
+    void (*destroy)(tui_widget_t *widget) = nullptr;
+    void (*set_corner_ul)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_ur)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_ll)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_corner_lr)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_line_vert)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_line_horiz)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_box_attr)(tui_widget_t *widget, chtype c) = nullptr;
+    void (*set_background)(tui_widget_t *widget, chtype attr) = nullptr;
     // Optional, after the eighteen: called by the form's focus walks when they
     // land on the widget (the button group and the radio list reset their
     // current button or item here). None for kinds that keep their state.
-    void (*focus_enter)(tui_widget_t *widget, tui_focus_entry_t entry);
+    void (*focus_enter)(tui_widget_t *widget, tui_focus_entry_t entry) = nullptr;
 };
 
 // The common header of every widget record.

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fixtures/testkit.h"
+#include "list_entries.h"
 #include "tui/markup.h"
 #include "tui/util.h"
+#include "tui/util_params.h"
 
 namespace {
 
-std::vector<std::string> entries(char **list) {
-    std::vector<std::string> out;
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i)
-        out.emplace_back(list[i]);
-    return out;
-}
+using testkit::entries;
 
 std::string take(char *text) {
     std::string s = text != nullptr ? text : "(none)";
@@ -55,6 +53,143 @@ TEST(ToolkitUtilTest, ListGrowsToPowersOfTwo) {
     EXPECT_EQ(entries(list), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(tui_string_list_count(list), 4);
     tui_string_list_free(list);
+}
+
+TEST(ToolkitUtilTest, FillWritesAnEnd) {
+    char text[6];
+    std::memset(text, 'z', sizeof text);
+    tui_fill_chars(text, 4, '-');
+    EXPECT_EQ(std::string(text, 6), std::string("---\0zz", 6));
+    tui_fill_chars(text, 0, 'x');  // nothing written
+    tui_fill_chars(nullptr, 4, 'x');
+    EXPECT_EQ(text[0], '-');
+    tui_fill_chars(text, 1, 'x');
+    EXPECT_EQ(text[0], 0);
+
+    chtype cells[4] = {7, 7, 7, 7};
+    tui_fill_cells(cells, 3, 'a' | A_BOLD);
+    EXPECT_EQ(cells[0], 'a' | A_BOLD);
+    EXPECT_EQ(cells[1], 'a' | A_BOLD);
+    EXPECT_EQ(cells[2], 0u);
+    EXPECT_EQ(cells[3], 7u);
+    tui_fill_cells(cells, -1, 'b');
+    EXPECT_EQ(cells[0], 'a' | A_BOLD);
+}
+
+TEST(ToolkitUtilTest, StripBlanks) {
+    struct Case {
+        int mode;
+        const char *text;
+        const char *after;
+    } cases[] = {
+        {2, "  \tx ", "x"},      {0, " \t a b ", "a b "}, {1, " a b \t ", " a b"},
+        {2, " \t ", ""},         {0, "   ", ""},         {1, "x", "x"},
+        {3, "  x  ", "  x  "},   {-1, " x", " x"},        {2, "a\nb\n ", "a\nb\n"},
+    };
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        tui_strip_blanks(c.mode, text.data());
+        EXPECT_STREQ(text.c_str(), c.after) << c.mode << " '" << c.text << "'";
+    }
+    tui_strip_blanks(2, nullptr);
+}
+
+TEST(ToolkitUtilTest, CharCount) {
+    EXPECT_EQ(tui_char_count("a\nb\n\n", '\n'), 3);
+    EXPECT_EQ(tui_char_count("abc", 'x'), 0);
+    EXPECT_EQ(tui_char_count("", 'x'), 0);
+    EXPECT_EQ(tui_char_count(nullptr, 'x'), 0);
+    EXPECT_EQ(tui_char_count("\xc3\xa9\xc3", '\xc3'), 2);  // bytes above 127 too
+}
+
+TEST(ToolkitUtilTest, CopiesOwnTheirEntries) {
+    char **list = tui_split_at("one,two,,four", ',');
+    char **copy = tui_string_list_dup(list);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(entries(copy), entries(list));
+    EXPECT_NE(copy[0], list[0]);
+    tui_string_list_free(list);  // the copy stands alone
+    EXPECT_EQ(entries(copy), (std::vector<std::string>{"one", "two", "", "four"}));
+    tui_string_list_free(copy);
+
+    char **empty = tui_string_list_dup(nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], nullptr);
+    tui_string_list_free(empty);
+
+    chtype *cells = tui_markup_to_cells("</B>ab<!B>c", nullptr, nullptr);
+    chtype *dup = tui_cells_dup(cells);
+    ASSERT_NE(dup, nullptr);
+    ASSERT_EQ(tui_cells_len(dup), 3);
+    EXPECT_EQ(dup[0], 'a' | A_BOLD);
+    EXPECT_EQ(dup[2], chtype('c'));
+    EXPECT_EQ(dup[3], 0u);
+    EXPECT_EQ(dup[4], 0u);
+    chtype *row[] = {cells, dup, nullptr};
+    chtype **cell_copy = tui_cell_list_dup(row);
+    ASSERT_NE(cell_copy, nullptr);
+    ASSERT_EQ(tui_cell_list_len(cell_copy), 2);
+    EXPECT_NE(cell_copy[0], cells);
+    EXPECT_EQ(cell_copy[1][1], 'b' | A_BOLD);
+    EXPECT_EQ(row[0], cells);  // the source is not changed
+    tui_cells_list_free(cell_copy);
+    tui_free_cells(cells);
+    tui_free_cells(dup);
+    EXPECT_EQ(tui_cells_dup(nullptr), nullptr);
+    chtype **no_cells = tui_cell_list_dup(nullptr);
+    ASSERT_NE(no_cells, nullptr);
+    EXPECT_EQ(no_cells[0], nullptr);
+    tui_cells_list_free(no_cells);
+}
+
+TEST(ToolkitUtilTest, FreeFirstEntries) {
+    char *array[4] = {tui_strdup("a"), tui_strdup("b"), tui_strdup("c"), tui_strdup("d")};
+    tui_free_string_list_n(array, 3);
+    EXPECT_EQ(array[0], nullptr);
+    EXPECT_EQ(array[2], nullptr);
+    EXPECT_STREQ(array[3], "d");  // beyond n: kept
+    tui_free_string_list_n(array + 3, 1);
+    EXPECT_EQ(array[3], nullptr);
+    tui_free_string_list_n(nullptr, 3);
+
+    chtype *cells[2] = {tui_markup_to_cells("x", nullptr, nullptr),
+                        tui_markup_to_cells("y", nullptr, nullptr)};
+    tui_free_cell_list_n(cells, 2);
+    EXPECT_EQ(cells[0], nullptr);
+    EXPECT_EQ(cells[1], nullptr);
+}
+
+TEST(ToolkitUtilTest, SortAndFindPrefix) {
+    char *words[] = {tui_strdup("gamma"), tui_strdup("alpha"), tui_strdup("beta"),
+                     tui_strdup("Zeta")};
+    tui_sort_strings(words, 3);  // only the first three
+    char *shown[] = {words[0], words[1], words[2], words[3], nullptr};
+    EXPECT_EQ(entries(shown), (std::vector<std::string>{"alpha", "beta", "gamma", "Zeta"}));
+    tui_sort_strings(words, 4);
+    EXPECT_STREQ(words[0], "Zeta");  // byte order: capitals first
+
+    char *sorted[] = {words[1], words[2], words[3]};  // alpha, beta, gamma
+    struct Case {
+        const char *text;
+        int found;  // -2: not found, a negative comparison (bz stops at gamma)
+    } cases[] = {
+        {"be", 1}, {"alpha", 0}, {"g", 2}, {"", 0}, {"a", 0}, {"aa", -1}, {"bz", -2},
+        {"zz", -2}, {"betamax", -2},
+    };
+    for (const Case &c : cases) {
+        int got = tui_find_prefix(sorted, 3, c.text);
+        if (c.found == -2)
+            EXPECT_LT(got, 0) << c.text;
+        else
+            EXPECT_EQ(got, c.found) << c.text;
+    }
+    EXPECT_EQ(tui_find_prefix(sorted, 3, nullptr), -1);
+    EXPECT_EQ(tui_find_prefix(sorted, 0, "be"), -1);
+
+    const char *with_none[] = {nullptr, "a"};
+    EXPECT_LT(tui_string_compare(&with_none[0], &with_none[1]), 0);
+    EXPECT_GT(tui_string_compare(&with_none[1], &with_none[0]), 0);
+    tui_free_string_list_n(words, 4);
 }
 
 TEST(ToolkitUtilTest, ReadFileLinesCutsLongLinesIntoPieces) {
