@@ -72,7 +72,7 @@ int read_ready(WINDOW *window, wint_t *value) {
     return got;
 }
 
-enum class wait_result_t { input, resize, nothing };
+enum class wait_result_t { input, closed, resize, nothing };
 
 // Waits for the terminal's input for delay milliseconds (for ever when
 // negative). SIGWINCH stays blocked from the test of the resize flag until
@@ -90,13 +90,62 @@ wait_result_t wait_for_input(int delay) {
         struct pollfd input = {.fd = g_input_fd, .events = POLLIN, .revents = 0};
         struct timespec timeout = {.tv_sec = delay / 1000, .tv_nsec = delay % 1000 * 1000000L};
         int ready = ppoll(&input, 1, delay < 0 ? nullptr : &timeout, &saved);
+        int pending = 0;
         if (ready > 0)
-            result = wait_result_t::input;
+            // A hung-up terminal, or input at its end, has nothing to wait for.
+            result = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+                             ioctl(g_input_fd, FIONREAD, &pending) != 0 || pending == 0
+                         ? wait_result_t::closed
+                         : wait_result_t::input;
         else if (!(ready < 0 && errno == EINTR && g_resize_pending))
             result = wait_result_t::nothing;
     }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     return result;
+}
+
+// What is left of a delay that started at start; -1 stays for ever.
+int delay_left(int delay, const timespec &start) {
+    if (delay < 0)
+        return delay;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long spent = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+    return spent >= delay ? 0 : delay - static_cast<int>(spent);
+}
+
+// One key or key code from the window: what curses holds already (keys
+// pushed back, bytes read ahead for an escape sequence) is read before any
+// wait, since the descriptor shows nothing of it; the wait keeps the
+// window's delay. ERR with errno EINTR after an interrupted read, and with
+// resized set when a resize ended the wait.
+int read_value(WINDOW *window, wint_t *value, bool *resized) {
+    int delay = wgetdelay(window);
+    timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int got = read_ready(window, value);
+        if (got != ERR || errno == EINTR)
+            return got;
+        int left = delay_left(delay, start);
+        if (left == 0)
+            return ERR;
+        switch (wait_for_input(left)) {
+        case wait_result_t::input:
+            // Bytes that give no key (a mouse press without its release)
+            // are read and the wait goes on.
+            continue;
+        case wait_result_t::closed:
+            return read_ready(window, value);
+        case wait_result_t::resize:
+            *resized = true;
+            errno = 0;
+            return ERR;
+        case wait_result_t::nothing:
+            errno = 0;
+            return ERR;
+        }
+    }
 }
 
 }  // namespace
@@ -126,26 +175,11 @@ int tui_read_key(tui_widget_t *widget) {
     // A resize that came while no read was waiting.
     if (g_resize_pending)
         return handle_resize();
-    WINDOW *window = widget->key_window;
-    int delay = wgetdelay(window);
     wint_t value = 0;
-    // What curses holds already (keys pushed back, bytes read ahead for an
-    // escape sequence) or the terminal has sent: the descriptor may show
-    // nothing of it, so it is read before any wait.
-    int got = read_ready(window, &value);
-    if (got == ERR && errno != EINTR && delay != 0) {
-        switch (wait_for_input(delay)) {
-        case wait_result_t::input:
-            got = read_ready(window, &value);
-            break;
-        case wait_result_t::resize:
-            return handle_resize();
-        case wait_result_t::nothing:
-            return -1;
-        }
-    }
+    bool resized = false;
+    int got = read_value(widget->key_window, &value, &resized);
     if (got == ERR)
-        return errno == EINTR && g_resize_pending ? handle_resize() : -1;
+        return resized || (errno == EINTR && g_resize_pending) ? handle_resize() : -1;
     int is_key_code = got == KEY_CODE_YES;
     int key = static_cast<int>(value);
     if (!is_key_code && key > 255)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -261,6 +262,16 @@ TEST_F(KeysTest, FailedReads) {
                                    [this] { return read(); });
     sigaction(SIGUSR1, &old, nullptr);
     EXPECT_EQ(key, -1);
+
+    // A terminal whose input has hung up: -1 at once, no waiting for ever.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[1]);
+    int terminal = tui_input_fd();
+    tui_set_input_fd(ends[0]);
+    EXPECT_EQ(read(), -1);
+    tui_set_input_fd(terminal);
+    close(ends[0]);
 
     nodelay(reader->key_window, TRUE);  // nothing to read
     EXPECT_EQ(read(), -1);
