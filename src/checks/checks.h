@@ -17,6 +17,7 @@
 #include "core/vector.h"
 
 struct version_t;
+struct os_distribution_t;
 
 enum checks_result_t {
     CHECKS_NOT_RUN = 0,   // only as the overall result, before the checks ran
@@ -72,3 +73,7 @@ std::string check_product_release_file();
 // 1 when the index may name this path as a release file: absolute, below the
 // release root, without "..".
 int check_release_path_allowed(const std::string &path);
+// 1 with the first line of the file (trailing blanks cut) and its path in
+// rec; 0, rec untouched, when it is no regular file that everyone may read,
+// or is empty.
+int util_read_release_file(const char *path, os_distribution_t *rec);

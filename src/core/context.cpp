@@ -12,7 +12,34 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/util.h"
-#include "index/catalogue.h"
+
+namespace {
+
+vec_item_free_fn g_versions_free = nullptr;
+ctx_screen_release_fn g_main_screen_release = nullptr;
+
+// Ends the main form first, so that what is said after it reaches a terminal
+// that is back to normal.
+void release_main_screen(context_t *ctx) {
+    if (ctx->main_screen == nullptr)
+        return;
+    if (g_main_screen_release != nullptr)
+        g_main_screen_release(ctx->main_screen);
+    ctx->main_screen = nullptr;
+}
+
+}  // namespace
+
+void ctx_set_versions_free(vec_item_free_fn item_free) { g_versions_free = item_free; }
+
+void ctx_set_main_screen_release(ctx_screen_release_fn release) {
+    g_main_screen_release = release;
+}
+
+void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]) {
+    for (int i = 0; i < WIZ_SCREEN_COUNT; ++i)
+        ctx->screens[i] = table[i];
+}
 
 void ctx_copy_field(char *field, size_t size, const char *text) {
     if (size == 0)
@@ -58,6 +85,7 @@ void ctx_make_paths(context_t *ctx) {
         if (full.size() > CTX_PATH_SIZE - 1) {
             // Cut paths would put the files somewhere else: start-up ends.
             log_message(LOG_FATAL, "[general] home directory %s is too long", home.c_str());
+            ctx_destroy(ctx);
             exit(1);
         }
         ctx_copy_field(path, CTX_PATH_SIZE, full.c_str());
@@ -71,7 +99,12 @@ void ctx_open_log(context_t *ctx) {
     // Close-on-exec: the installer gets the log's path, not our descriptor.
     ctx->log_stream = fopen(ctx->log_path, "a+e");
     if (ctx->log_stream == nullptr) {
-        log_message(LOG_FATAL, "Error opening log file %s: \n\t%s", ctx->log_path, strerror(errno));
+        const int err = errno;
+        // Also reached when the log is reopened after the installer, with the
+        // wizard's main form up.
+        release_main_screen(ctx);
+        log_message(LOG_FATAL, "Error opening log file %s: \n\t%s", ctx->log_path, strerror(err));
+        ctx_destroy(ctx);
         exit(1);
     }
     log_set_stream(ctx->log_stream);
@@ -107,13 +140,14 @@ context_t *ctx_create() {
 void ctx_destroy(context_t *ctx) {
     if (ctx == nullptr)
         return;
+    release_main_screen(ctx);
     ctx_free(ctx);
 }
 
 void ctx_free(context_t *ctx) {
     if (ctx == nullptr)
         return;
-    vec_free(ctx->versions, index_version_free);
+    vec_free(ctx->versions, g_versions_free);
     vec_free(ctx->selected_versions, nullptr);
     vec_free(ctx->downloaded_files, vec_item_free);
     vec_free(ctx->check_messages, vec_item_free);

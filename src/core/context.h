@@ -5,7 +5,10 @@
 // the log stream, the versions of the loaded index (and through them their
 // templates), the texts of downloaded_files, check_messages and check_lines,
 // version_filter and the main form. selected_versions only borrows from
-// versions.
+// versions. The core knows neither the catalogue nor the toolkit: the layers
+// that make versions and the main form register how they are freed
+// (ctx_set_versions_free, ctx_set_main_screen_release), and the wizard
+// installs its state table (ctx_set_screens).
 #pragma once
 
 #include <csignal>
@@ -43,6 +46,14 @@ enum screen_result_t {
 };
 
 enum next_step_t { STEP_PROCEED = 1, STEP_SETTINGS = 2, STEP_SUMMARY = 6 };
+
+// The wizard's components choice (the context's template_set); never stored
+// in a version's components_set.
+enum template_set_t {
+    TEMPLATE_SET_DEFAULT = 0,
+    TEMPLATE_SET_FULL = 1,
+    TEMPLATE_SET_CUSTOM = 2,
+};
 
 struct context_t;
 struct tui_form_t;
@@ -104,8 +115,21 @@ const char *ctx_home_dir();
 void ctx_make_paths(context_t *ctx);
 void ctx_open_log(context_t *ctx);
 void ctx_close_log(context_t *ctx);
+// Ends the main form (through the registered release) when one is set, then
+// ctx_free. Every way out of the program passes here.
 void ctx_destroy(context_t *ctx);
 void ctx_free(context_t *ctx);
+
+// The item destructor of versions, registered by the catalogue when it makes
+// a version; none while no version was ever made.
+void ctx_set_versions_free(vec_item_free_fn item_free);
+// Destroys the main form's widgets and the form and restores the terminal;
+// registered by the wizard with the main form. none: nothing to release.
+using ctx_screen_release_fn = void (*)(tui_form_t *main_screen);
+void ctx_set_main_screen_release(ctx_screen_release_fn release);
+// Copies the wizard's state table (WIZ_SCREEN_COUNT entries) into the
+// context; the defaults hold an empty one.
+void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]);
 
 // Signals and run-mode flags.
 int ctx_init_signals();

@@ -1,5 +1,4 @@
 #include "core/context.h"
-#include "index/catalogue.h"
 
 const char *const g_program_version = "4.7.0";
 const char *const g_program_build = "6";
@@ -27,6 +26,7 @@ const context_t CONTEXT_DEFAULTS = {
     .host_arch = "",
     .host_platform = "Linux",
     .template_set = TEMPLATE_SET_DEFAULT,
+    // Empty: the core knows no screen; the wizard installs its table at start.
     .screens = {},
     .wizard_state = WIZ_WELCOME,
     .next_step = 0,

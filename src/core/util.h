@@ -1,6 +1,7 @@
 // Small services that several subsystems share: size, rate and duration
-// texts, directories, host facts, the version directory and its README, line
-// measures of the error dialog.
+// texts, directories, host facts, line measures of the error dialog. The
+// version directory and its README are the catalogue's (index/version_dir.h),
+// the release-file reader the host checks' (checks/checks.h).
 //
 // Ownership: texts are returned as std::string; util_read_lines returns a
 // malloc'ed array that util_free_lines frees.
@@ -12,9 +13,6 @@
 
 #include "core/context.h"
 
-struct version_t;
-struct os_distribution_t;
-
 std::string util_format_size(long double value, int width, const char *suffix);
 std::string util_format_rate(long double value, int width, const char *suffix);
 std::string util_format_duration(long double seconds, int width, const char *suffix);
@@ -25,15 +23,10 @@ int util_get_arch(char *buf /* CTX_HOST_SIZE bytes */);
 // The command util_get_arch runs ("/bin/uname"); tests point it elsewhere.
 extern const char *g_uname_path;
 int util_get_os_name(char *buf);
-int util_read_release_file(const char *path, os_distribution_t *rec);
 int util_clean_dir(const char *dir);
 
 // 1 when the id can stand as one path component of a version directory.
 int util_safe_path_component(std::string_view id);
-// The version directory; the display form for no version; empty (none) when a
-// platform or architecture id is not a safe path component.
-std::string util_version_dir(const context_t *ctx, const version_t *version);
-int util_write_readme(const version_t *version, const context_t *ctx);
 
 size_t util_wrap_len(const char *text, int width);
 size_t util_segment_len(const char *text, size_t len);
@@ -50,8 +43,3 @@ std::string util_mask_url_password(std::string_view url);
 // encoded and as raw bytes 0x80-0x9f outside a valid UTF-8 sequence. Other
 // bytes, valid UTF-8 or not, are kept.
 std::string util_sanitize_text(std::string_view text);
-
-extern const char *const README_TEXT[];
-extern const int README_TEXT_LINES;
-extern const char *const README_FOREIGN_TEXT[];
-extern const int README_FOREIGN_TEXT_LINES;

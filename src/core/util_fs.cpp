@@ -1,4 +1,5 @@
-// Directories: creating with parents, emptying without a shell.
+// Directories: creating with parents, emptying without a shell; path
+// components.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,4 +94,13 @@ int util_clean_dir(const char *dir) {
         return -1;
     }
     return 0;
+}
+
+int util_safe_path_component(std::string_view id) {
+    if (id.empty() || id == "." || id == "..")
+        return 0;
+    for (unsigned char c : id)
+        if (c == '/' || c < 0x20 || c == 0x7f)
+            return 0;
+    return 1;
 }

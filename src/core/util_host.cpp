@@ -1,5 +1,4 @@
-// Host facts: architecture, platform name, release-file lines.
-#include <fcntl.h>
+// Host facts: architecture and platform name.
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -9,10 +8,8 @@
 #include <string>
 
 #include "core/log.h"
-#include "core/owners.h"
 #include "core/process.h"
 #include "core/util.h"
-#include "index/catalogue.h"
 
 namespace {
 
@@ -66,33 +63,4 @@ int util_get_arch(char *buf) {
 int util_get_os_name(char *buf) {
     strcpy(buf, "Linux");
     return 0;
-}
-
-int util_read_release_file(const char *path, os_distribution_t *rec) {
-    // Non-blocking and regular files only: a FIFO or device named as a
-    // release file must not hang or feed the check.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct stat st {};
-    // Release files are readable by everyone; one that is not (a password
-    // file named by a crafted index) must not be shown.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IROTH) == 0) {
-        close(fd);
-        return 0;
-    }
-    file_ptr in(fdopen(fd, "r"));
-    if (!in) {
-        close(fd);
-        return 0;
-    }
-    char line[4095];
-    if (fgets(line, sizeof line, in.get()) == nullptr)
-        return 0;
-    size_t len = strlen(line);
-    while (len > 0 && strchr(" \t\r\n", line[len - 1]) != nullptr)
-        line[--len] = '\0';
-    rec->release_file = path;
-    rec->release_string = line;
-    return 1;
 }

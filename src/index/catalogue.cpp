@@ -36,6 +36,9 @@ int64_t index_add_sizes(int64_t a, int64_t b) {
 }
 
 version_t *index_version_new() {
+    // Whatever program makes a version can hold it in a context, which then
+    // frees it with this.
+    ctx_set_versions_free(index_version_free);
     auto *v = new (std::nothrow) version_t;
     if (v == nullptr)
         return nullptr;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/context.h"  // template_set_t
 #include "core/vector.h"
 
 enum components_set_t {
@@ -22,13 +23,6 @@ enum components_set_t {
     COMPONENTS_DEFAULT = 1,
     COMPONENTS_FULL = 2,
     COMPONENTS_CUSTOM = 3,
-};
-
-// The wizard's components choice; never stored in components_set.
-enum template_set_t {
-    TEMPLATE_SET_DEFAULT = 0,
-    TEMPLATE_SET_FULL = 1,
-    TEMPLATE_SET_CUSTOM = 2,
 };
 
 enum size_kind_t { SIZE_DOWNLOAD = 0, SIZE_UNPACKED = 1, SIZE_INSTALLED = 2 };

@@ -6,6 +6,7 @@
 
 #include "core/util.h"
 #include "index/catalogue.h"
+#include "index/version_dir.h"
 #include "install/install.h"
 
 namespace {

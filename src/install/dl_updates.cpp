@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/util.h"
 #include "index/catalogue.h"
+#include "index/version_dir.h"
 #include "index/xml_owners.h"
 #include "install/install.h"
 #include "transport/http.h"

@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/util.h"
 #include "index/catalogue.h"
+#include "index/version_dir.h"
 #include "install/install.h"
 #include "tui/dialogs/console_progress.h"
 

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/util.h"
 #include "index/catalogue.h"
+#include "index/version_dir.h"
 #include "install/install.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // http_download: the target file, the handle's options, and the commit of the
 // body once the transfer succeeded.
-#include <curses.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,7 +157,9 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     }
 
     http_global_init();
-    curs_set(0);
+    if (const transfer_dialog_ops_t *ops = transfer_dialog_ops();
+        dialog != nullptr && ops != nullptr && ops->hide_cursor != nullptr)
+        ops->hide_cursor();
     curl_easy_ptr easy(curl_easy_init());
     if (!easy)
         return OP_ERROR;

@@ -18,7 +18,7 @@ int transfer_input_fds(tui_form_t *dialog, int fds[2]) {
     if (dialog == nullptr || g_dialog_ops == nullptr || g_dialog_ops->poll_cancel == nullptr)
         return 0;
     int n = 0;
-    fds[n++] = 0;
+    fds[n++] = g_dialog_ops->keyboard_fd != nullptr ? g_dialog_ops->keyboard_fd() : 0;
     int extra = g_dialog_ops->extra_input_fd != nullptr ? g_dialog_ops->extra_input_fd() : 0;
     if (extra > 0)
         fds[n++] = extra;

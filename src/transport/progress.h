@@ -17,13 +17,18 @@ using progress_fn_t = void (*)(const char *title, double total, double done, dou
 extern const char *const TRANSFER_CANCEL_QUESTION;
 
 // What the transfer loops need from the front end while a dialog form is
-// given. The unattended mode hands no form and needs none of it.
+// given. The unattended mode hands no form and needs none of it. Only
+// poll_cancel is required; a slot left out falls back as it says.
 struct transfer_dialog_ops_t {
     // Reads one key for the dialog (called only when input is waiting);
     // 1 at the moment the user confirms the cancel question, else 0.
-    int (*poll_cancel)(tui_form_t *dialog, const char *question);
-    // The mouse connection watched beside standard input, or 0 for none.
-    int (*extra_input_fd)();
+    int (*poll_cancel)(tui_form_t *dialog, const char *question) = nullptr;
+    // The mouse connection watched beside the keyboard, or 0 for none.
+    int (*extra_input_fd)() = nullptr;
+    // Hides the terminal's cursor while an HTTP transfer shows its dialog.
+    void (*hide_cursor)() = nullptr;
+    // The descriptor that the dialog's keys are read from; none: 0.
+    int (*keyboard_fd)() = nullptr;
 };
 
 // Installs the front end's operations (nullptr: none). The transports use
@@ -31,8 +36,8 @@ struct transfer_dialog_ops_t {
 void transfer_set_dialog_ops(const transfer_dialog_ops_t *ops);
 const transfer_dialog_ops_t *transfer_dialog_ops();
 
-// The descriptors a transfer with this dialog watches for input: standard
-// input and the mouse connection; none without a dialog or without ops.
+// The descriptors a transfer with this dialog watches for input: the
+// keyboard and the mouse connection; none without a dialog or without ops.
 // Gives their count (at most 2).
 int transfer_input_fds(tui_form_t *dialog, int fds[2]);
 // Takes out of fds the descriptors that hung up or are not open: a wait

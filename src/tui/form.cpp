@@ -1,6 +1,7 @@
 // Forms: life, registration, order, refresh and erase, results and exits.
 #include <clocale>
 #include <cstdlib>
+#include <utility>
 
 #include "tui/form.h"
 
@@ -59,6 +60,19 @@ tui_form_t *tui_form_create(WINDOW *window) {
     form->widget_capacity = 2;
     form->window = window;
     return form;
+}
+
+tui_form_t *tui_form_create_owned(WINDOW *window) {
+    window_ptr owned(window);
+    tui_form_t *form = tui_form_create(window);
+    if (form != nullptr)
+        form->owned_window = std::move(owned);
+    return form;
+}
+
+void tui_form_destroy_all(tui_form_t *form) {
+    tui_form_destroy_widgets(form);
+    tui_form_destroy(form);
 }
 
 void tui_form_destroy(tui_form_t *form) {

@@ -3,6 +3,9 @@
 // Ownership is stated in tui/tui.h.
 #pragma once
 
+#include <memory>
+
+#include "tui/draw.h"
 #include "tui/widget.h"
 
 enum tui_form_status_t : int {
@@ -17,7 +20,7 @@ struct tui_form_t {
     tui_form_t(const tui_form_t &) = delete;
     tui_form_t &operator=(const tui_form_t &) = delete;
 
-    WINDOW *window = nullptr;  // borrowed
+    WINDOW *window = nullptr;  // borrowed, unless owned_window holds it
     // Registered widgets in drawing order; the array is the form's, the
     // widgets are not. While there are widgets, widget_count < widget_capacity.
     tui_widget_t **widgets = nullptr;
@@ -25,13 +28,28 @@ struct tui_form_t {
     int widget_capacity = 0;
     tui_form_status_t exit_status = TUI_FORM_ACTIVE;
     int focus_index = 0;
+    // The window itself when the form owns it: deleted with the form, last.
+    window_ptr owned_window;
 };
 
 // The first form made while no form exists sets the locale and the terminal
 // modes (noecho, cbreak). Curses must have been started.
 tui_form_t *tui_form_create(WINDOW *window);
-// Detaches every widget that still names the form, then frees the form.
+// A form that owns its window (never stdscr) from this call on; when the
+// form can't be made the window is deleted at once.
+tui_form_t *tui_form_create_owned(WINDOW *window);
+// Detaches every widget that still names the form, then frees the form (and
+// after it an owned window).
 void tui_form_destroy(tui_form_t *form);
+// The one teardown of a form: its widgets (erased and destroyed, so their
+// subwindows go first), then the form, then its window when it owns one.
+void tui_form_destroy_all(tui_form_t *form);
+
+// The owner of a form and everything on it: tui_form_destroy_all.
+struct tui_form_deleter {
+    void operator()(tui_form_t *form) const { tui_form_destroy_all(form); }
+};
+using form_ptr = std::unique_ptr<tui_form_t, tui_form_deleter>;
 
 // 0 when the widget was stored; -1 when its kind does not match or the array
 // could not grow (the creation function then fails).

@@ -19,7 +19,10 @@
 // - A form (tui_form_create / tui_form_destroy) owns its widget array, not
 //   the widgets and not its window. Destroy the widgets first
 //   (tui_form_destroy_widgets); a form destroyed with widgets left detaches
-//   them, so that no widget points at a freed form.
+//   them, so that no widget points at a freed form. A form made with
+//   tui_form_create_owned also owns its window (screens, viewers, dialogs).
+//   Either kind ends, with all it holds, through tui_form_destroy_all or a
+//   form_ptr: widgets, then form, then window.
 // - Cell strings, texts and lists handed out are malloc'ed and the caller's
 //   (tui/markup.h, tui/util.h).
 // Everything runs on the program's one thread.

@@ -5,6 +5,7 @@
 
 #include "core/util.h"
 #include "e2e_fixture.h"
+#include "index/version_dir.h"
 
 namespace {
 

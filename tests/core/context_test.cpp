@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/context.h"
 #include "core/log.h"
@@ -94,6 +96,101 @@ TEST(Context, ResizeFlag) {
     ASSERT_EQ(ctx_init_signals(), 0);
     EXPECT_EQ(g_resize_pending, 0);
     signal(SIGWINCH, SIG_DFL);
+}
+
+// What the registered release and destructor were handed.
+std::vector<tui_form_t *> g_released;
+int g_versions_freed = 0;
+
+void record_release(tui_form_t *form) {
+    g_released.push_back(form);
+    // For the exit test: the order of what reaches standard error.
+    fprintf(stderr, "released %zu\n", g_released.size());
+}
+
+void count_version_free(void *item) {
+    ++g_versions_freed;
+    free(item);
+}
+
+tui_form_t *fake_form(int n) { return reinterpret_cast<tui_form_t *>(static_cast<intptr_t>(n)); }
+
+struct ReleaseHooks : ::testing::Test {
+    void SetUp() override {
+        g_released.clear();
+        g_versions_freed = 0;
+        ctx_set_main_screen_release(record_release);
+        ctx_set_versions_free(count_version_free);
+    }
+    void TearDown() override {
+        ctx_set_main_screen_release(nullptr);
+        ctx_set_versions_free(nullptr);
+    }
+    context_t *made() {
+        auto *ctx = new context_t;
+        EXPECT_EQ(ctx_init(ctx), 0);
+        return ctx;
+    }
+};
+
+TEST_F(ReleaseHooks, DestroyEndsTheMainFormOnceAndFreesTheVersions) {
+    context_t *ctx = made();
+    ctx->main_screen = fake_form(42);
+    for (int i = 0; i < 3; ++i)
+        vec_append(ctx->versions, strdup("version"));
+    ctx_destroy(ctx);
+    EXPECT_EQ(g_released, std::vector<tui_form_t *>{fake_form(42)});
+    EXPECT_EQ(g_versions_freed, 3);
+
+    // The unattended mode has no main form: nothing to release.
+    ctx_destroy(made());
+    EXPECT_EQ(g_released.size(), 1u);
+}
+
+TEST_F(ReleaseHooks, ALogThatCannotBeReopenedEndsTheFormBeforeItSaysWhy) {
+    // As after the installer: the wizard's form is up, the log is reopened.
+    testkit::TempDir tmp;
+    EXPECT_EXIT(
+        {
+            context_t *ctx = made();
+            ctx->main_screen = fake_form(7);
+            ctx_set_field(ctx->log_path, tmp.path().c_str());  // a directory
+            ctx_open_log(ctx);
+        },
+        ::testing::ExitedWithCode(1), "^released 1\nError opening log file [^\n]*\n");
+}
+
+// One distinct set of slots per state, so that an entry copied to the wrong
+// place shows.
+template <int N>
+struct stand_in_screen {
+    static tui_form_t *create(context_t *) { return nullptr; }
+    static int run(tui_form_t *, context_t *, tui_form_t *, screen_handler_fn_t) { return N; }
+    static int handler(tui_widget_t *, int, context_t *) { return N; }
+    static void leave(int, context_t *ctx) { ctx->wizard_state = N; }
+    static constexpr wizard_screen_t entry{create, run, handler, leave};
+};
+
+TEST(Context, TheDefaultsHoldAnEmptyStateTableThatTheWizardFills) {
+    for (const wizard_screen_t &entry : CONTEXT_DEFAULTS.screens) {
+        EXPECT_EQ(entry.create, nullptr);
+        EXPECT_EQ(entry.run, nullptr);
+        EXPECT_EQ(entry.handler, nullptr);
+        EXPECT_EQ(entry.leave, nullptr);
+    }
+    const wizard_screen_t table[WIZ_SCREEN_COUNT] = {
+        stand_in_screen<0>::entry, stand_in_screen<1>::entry, stand_in_screen<2>::entry,
+        stand_in_screen<3>::entry, stand_in_screen<4>::entry, stand_in_screen<5>::entry,
+        stand_in_screen<6>::entry, stand_in_screen<7>::entry,
+    };
+    context_t ctx = CONTEXT_DEFAULTS;
+    ctx_set_screens(&ctx, table);
+    for (int i = 0; i < WIZ_SCREEN_COUNT; ++i) {
+        EXPECT_EQ(ctx.screens[i].create, table[i].create) << i;
+        EXPECT_EQ(ctx.screens[i].run, table[i].run) << i;
+        EXPECT_EQ(ctx.screens[i].handler, table[i].handler) << i;
+        EXPECT_EQ(ctx.screens[i].leave, table[i].leave) << i;
+    }
 }
 
 }  // namespace

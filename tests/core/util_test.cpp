@@ -13,110 +13,10 @@
 #include "core/log.h"
 #include "core/util.h"
 #include "fixtures/testkit.h"
-#include "index/catalogue.h"
 
 using testkit::TempDir;
 
 namespace {
-
-context_t *make_ctx(const std::string &download_dir) {
-    auto *ctx = new context_t(CONTEXT_DEFAULTS);
-    ctx_set_field(ctx->download_dir, download_dir.c_str());
-    return ctx;
-}
-
-TEST(UtilVersionDir, JoinsPlatformAndArchitecture) {
-    std::unique_ptr<context_t> ctx(make_ctx("/d"));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "x86_64";
-    EXPECT_EQ(util_version_dir(ctx.get(), &v), "/d/Linux/x86_64");
-    EXPECT_EQ(util_version_dir(ctx.get(), nullptr), "/d/<platform>/<architecture>");
-}
-
-TEST(UtilVersionDir, RefusesIdsThatAreNotOnePathComponent) {
-    std::unique_ptr<context_t> ctx(make_ctx("/d"));
-    const char *bad[] = {"", ".", "..", "a/b", "/", "x\ny", "tab\t", "del\x7f"};
-    for (const char *id : bad) {
-        version_t v;
-        v.platform = id;
-        v.arch = "i386";
-        EXPECT_EQ(util_version_dir(ctx.get(), &v), "") << "platform " << id;
-        v.platform = "Linux";
-        v.arch = id;
-        EXPECT_EQ(util_version_dir(ctx.get(), &v), "") << "arch " << id;
-    }
-    version_t ok;
-    ok.platform = "..w2k3";
-    ok.arch = "x86_64.";
-    EXPECT_EQ(util_version_dir(ctx.get(), &ok), "/d/..w2k3/x86_64.");
-}
-
-TEST(UtilVersionDir, CutsToTheFieldSize) {
-    std::unique_ptr<context_t> ctx(make_ctx(std::string(4090, 'd')));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "x86_64";
-    EXPECT_EQ(util_version_dir(ctx.get(), &v).size(), 4095u);
-}
-
-TEST(UtilReadme, WritesTheTextOfTheVersionsPlatform) {
-    TempDir tmp;
-    std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "i386";
-    ASSERT_EQ(util_mkdir_p((tmp / "Linux/i386").c_str()), 0);
-    EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_DONE);
-    std::string text = testkit::read_file(tmp / "Linux/i386/README");
-    EXPECT_EQ(text.substr(0, 73), "The current directory contains the installation set of Quorvant Calivane\n");
-    EXPECT_NE(text.find("\n    # ./calivane-4.7.0-<build_version>.brantiq-x86_64.sfx\n\n"), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), README_TEXT_LINES);
-    EXPECT_EQ(std::string(log_last_message()), "[general] write file " + (tmp / "Linux/i386/README"));
-
-    v.foreign_platform = 1;
-    v.platform = "w2k3";
-    ASSERT_EQ(util_mkdir_p((tmp / "w2k3/i386").c_str()), 0);
-    EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_DONE);
-    text = testkit::read_file(tmp / "w2k3/i386/README");
-    EXPECT_NE(text.find("Orvelle 4.6 for Windows"), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), README_FOREIGN_TEXT_LINES);
-}
-
-TEST(UtilReadme, MissingDirectoryIsAnError) {
-    TempDir tmp;
-    std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-    version_t v;
-    v.platform = "Linux";
-    v.arch = "i386";
-    EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_ERROR);
-    EXPECT_EQ(std::string(log_last_message()), "[general] error opening file " +
-                                                   (tmp / "Linux/i386/README") +
-                                                   " (No such file or directory)");
-}
-
-TEST(UtilReadme, FullDiskIsAnErrorNotSuccess) {
-    TempDir tmp;
-    ASSERT_EQ(util_mkdir_p((tmp / "Linux/i386").c_str()), 0);
-    // In a child: a file size limit makes every write past 100 bytes fail as a
-    // full disk would.
-    pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {100, 100};
-        setrlimit(RLIMIT_FSIZE, &lim);
-        std::unique_ptr<context_t> ctx(make_ctx(tmp.path()));
-        version_t v;
-        v.platform = "Linux";
-        v.arch = "i386";
-        int r = util_write_readme(&v, ctx.get());
-        bool logged = strstr(log_last_message(), "[general] error writing file") != nullptr;
-        _exit(r == OP_ERROR && logged ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
 
 std::string kernel_machine() {
     struct utsname u {};
@@ -160,25 +60,6 @@ TEST(UtilHost, ArchitectureFromUnameOrTheKernel) {
     char os[16];
     util_get_os_name(os);
     EXPECT_STREQ(os, "Linux");
-}
-
-TEST(UtilHost, ReleaseFileFirstLineWithoutTrailingSpace) {
-    TempDir tmp;
-    testkit::write_file(tmp / "rel", "Debian GNU/Linux 12  \r\nsecond\n");
-    testkit::write_file(tmp / "empty", "");
-    testkit::write_file(tmp / "private", "root:secret-hash:20228:0:99999:7:::\n", 0640);
-    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0644), 0);
-
-    os_distribution_t rec;
-    EXPECT_EQ(util_read_release_file((tmp / "rel").c_str(), &rec), 1);
-    EXPECT_EQ(rec.release_string, "Debian GNU/Linux 12");
-    EXPECT_EQ(rec.release_file, tmp / "rel");
-
-    os_distribution_t untouched;
-    untouched.release_string = "before";
-    for (const char *name : {"empty", "missing", "fifo", "private"})
-        EXPECT_EQ(util_read_release_file((tmp / name).c_str(), &untouched), 0) << name;
-    EXPECT_EQ(untouched.release_string, "before");
 }
 
 TEST(UtilText, WrapLength) {

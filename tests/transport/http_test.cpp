@@ -190,6 +190,56 @@ TEST_F(HttpTest, AHungUpTerminalOrMouseIsNoLongerWatched) {
     EXPECT_LT(m.cpu, m.wall / 8) << "CPU seconds in " << m.wall << " s";
 }
 
+// The front end reads its keys from a descriptor of its own; standard input
+// is a pipe that never has data. The cancel question is answered Yes.
+class OwnKeyboard : public DialogStandIn {
+public:
+    OwnKeyboard() : DialogStandIn(&OPS) {
+        hidden = 0;
+        EXPECT_EQ(pipe(keyboard_), 0);
+        keyboard_fd_ = keyboard_[0];
+    }
+    ~OwnKeyboard() {
+        for (int fd : keyboard_)
+            close(fd);
+    }
+    OwnKeyboard(const OwnKeyboard &) = delete;
+    OwnKeyboard &operator=(const OwnKeyboard &) = delete;
+    void press_enter() { EXPECT_EQ(write(keyboard_[1], "\n", 1), 1); }
+    static inline int hidden = 0;
+
+private:
+    static int confirm(tui_form_t *, const char *) {
+        char key = 0;
+        return read(keyboard_fd_, &key, 1) == 1 && key == '\n' ? 1 : 0;
+    }
+    static int no_mouse() { return 0; }
+    static void hide() { ++hidden; }
+    static int keyboard() { return keyboard_fd_; }
+    static inline int keyboard_fd_ = -1;
+    int keyboard_[2] = {-1, -1};
+    static constexpr transfer_dialog_ops_t OPS = {.poll_cancel = confirm,
+                                                  .extra_input_fd = no_mouse,
+                                                  .hide_cursor = hide,
+                                                  .keyboard_fd = keyboard};
+};
+
+TEST_F(HttpTest, TheDialogsKeyboardAndCursorAreTheFrontEndsOwn) {
+    NginxServer slow(root_, {.limit_rate = "100k", .extra = "", .tls = false, .port = 0});
+    OwnKeyboard front_end;
+    // Without a dialog the front end is left alone.
+    PathBuffer quiet(server_->url("/pkg/empty.bin"));
+    ASSERT_EQ(http_download(quiet.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_DONE);
+    EXPECT_EQ(OwnKeyboard::hidden, 0);
+
+    PathBuffer buf(slow.url("/pkg/archive.bin"));
+    front_end.press_enter();
+    EXPECT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, front_end.dialog()),
+              OP_CANCELLED);
+    EXPECT_EQ(OwnKeyboard::hidden, 1);
+    EXPECT_EQ(last_message(), "[transport] download was terminated by user");
+}
+
 TEST_F(HttpTest, ControlCharactersOfAUrlStayOutOfTheLog) {
     // An update list may carry any character in a URL.
     PathBuffer buf(server_->url("/pkg/a\x1b[2Jb\x07\nFAKE LINE \xc2\x9b"));

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "index/version_dir.h"
+
 #include "core/log.h"
 #include "core/owners.h"
-#include "core/util.h"
 #include "index/catalogue.h"
 
 #define KR_MAKER_WEB "https://www.quorvant.example"
@@ -49,15 +50,6 @@ const char *const README_FOREIGN_TEXT[] = {
     KR_MAKER_DOCS ".",
 };
 const int README_FOREIGN_TEXT_LINES = sizeof README_FOREIGN_TEXT / sizeof README_FOREIGN_TEXT[0];
-
-int util_safe_path_component(std::string_view id) {
-    if (id.empty() || id == "." || id == "..")
-        return 0;
-    for (unsigned char c : id)
-        if (c == '/' || c < 0x20 || c == 0x7f)
-            return 0;
-    return 1;
-}
 
 std::string util_version_dir(const context_t *ctx, const version_t *version) {
     std::string dir = ctx->download_dir;
