@@ -9,12 +9,22 @@
 #include "tui/input.h"
 #include "tui/kind.h"
 
-WINDOW *scr_window_create(int height, int width, int dx, int dy) {
-    int y = LINES / 2 - height / 2 + dy;
-    int x = COLS / 2 - width / 2 + dx;
+namespace {
+
+// A window of height x width centred on the terminal, moved by shift rows
+// and columns; none when the terminal cannot hold it.
+WINDOW *centred_window(int height, int width, int shift) {
+    int y = LINES / 2 - height / 2 + shift;
+    int x = COLS / 2 - width / 2 + shift;
     if (height < 1 || width < 1 || x < 0 || y < 0 || x + width > COLS || y + height > LINES)
         return nullptr;
-    WINDOW *window = newwin(height, width, y, x);
+    return newwin(height, width, y, x);
+}
+
+}  // namespace
+
+WINDOW *scr_window_create(int height, int width) {
+    WINDOW *window = centred_window(height, width, 0);
     if (window == nullptr)
         return nullptr;
     wbkgd(window, COLOR_PAIR(SCR_PAIR_SCREEN));
@@ -24,11 +34,7 @@ WINDOW *scr_window_create(int height, int width, int dx, int dy) {
 }
 
 void scr_shadow_draw(int height, int width) {
-    int y = LINES / 2 - height / 2 + 1;
-    int x = COLS / 2 - width / 2 + 1;
-    if (x < 0 || y < 0 || x + width > COLS || y + height > LINES)
-        return;
-    WINDOW *window = newwin(height, width, y, x);
+    WINDOW *window = centred_window(height, width, 1);
     if (window == nullptr)
         return;
     form_ptr shadow(tui_form_create_owned(window));

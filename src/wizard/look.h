@@ -33,9 +33,9 @@ constexpr int SCR_VALUE_MAX = CTX_PATH_SIZE - 1;
 inline chtype scr_highlight() { return A_REVERSE | COLOR_PAIR(SCR_PAIR_HIGHLIGHT); }
 
 // A window of height x width whose centre is the terminal's (row LINES/2 -
-// height/2 + dy, column COLS/2 - width/2 + dx), in pair 57 with a line border,
-// drawn; none when the terminal cannot hold it.
-WINDOW *scr_window_create(int height, int width, int dx = 0, int dy = 0);
+// height/2, column COLS/2 - width/2), in pair 57 with a line border, drawn;
+// none when the terminal cannot hold it.
+WINDOW *scr_window_create(int height, int width);
 
 // Where the screen's window stands (screen coordinates) and its size.
 struct scr_place_t {

@@ -1,5 +1,6 @@
 // The interactive wizard: a state machine of eight screens over the main
-// form, walked by wizard_main.
+// form, walked by wizard_main, which also installs the dialog operations of
+// the download driver and the transports (wizard/wizard_seams.h).
 //
 // Ownership:
 // - The context holds the state table (wizard_main copies WIZARD_SCREENS into
@@ -10,13 +11,17 @@
 //   scr_screen_close. Its form owns its window and, through the toolkit,
 //   every widget on it: closing ends widgets, form and window in that order.
 // - A screen's globals (pointers to its widgets, borrowed from its form, and
-//   whatever it made for them: hotkey vectors, texts) live in one record of
-//   the screen's own. Its release function, handed to scr_screen_open, frees
+//   whatever it made for them: vectors, texts) live in one record of the
+//   screen's own. Its release function, handed to scr_screen_open, frees
 //   what the record owns and resets it; scr_screen_close runs it once, before
 //   the form goes. Every way out passes there exactly once: main closes the
 //   screen after each run (next, back, rebuild), a create that fails midway
 //   closes what it opened, and a confirmed exit closes every open screen,
 //   innermost first, before the context is destroyed.
+// - Hotkey bindings (scr_bind_hotkeys) carry their button's index, not the
+//   strings: a hotkey vector may go as soon as it is bound, and one that a
+//   screen keeps longer is one of its globals. The bindings themselves go
+//   with their widget.
 // - A dialog shown from a screen's handler (authentication, templates) is an
 //   open screen of its own, closed by the function that showed it before it
 //   returns.
@@ -27,9 +32,10 @@
 //   (wizard/look.h), keeps in its globals what the handler needs, and
 //   returns the form; none when something cannot be made, after closing it.
 // - handler (screen_handler_fn_t): gets the focused widget, the key and the
-//   context from the run loop and returns a screen_result_t. Errors go to
-//   ui_error_dialog over ctx->main_screen, then the screen's form is drawn
-//   again and the screen stays.
+//   context from the run loop (a click as Space to the widget it focused)
+//   and returns a screen_result_t; scr_pass_key is its first step. Errors
+//   go to scr_show_error (the error dialog over the main form with the last
+//   log message, then the screen drawn again) and the screen stays.
 // - its row of WIZARD_SCREENS (wizard_table.cpp): create, run loop, handler
 //   and the state's leave function. The leave functions are the wizard's and
 //   follow one table (leave.cpp).
@@ -52,7 +58,9 @@ extern const wizard_screen_t WIZARD_SCREENS[WIZ_SCREEN_COUNT];
 [[noreturn]] void wizard_main(context_t *ctx);
 
 // The two run loops; each returns SCR_NEXT, SCR_BACK or SCR_REBUILD and ends
-// the program with status 0 when the user confirms the exit question.
+// the program with status 0 when the user confirms the exit question. The
+// viewer loop runs the pager that is the form's first widget. A form with
+// no widget to read keys for gives SCR_BACK at once.
 int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
                     screen_handler_fn_t handler);
 int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
