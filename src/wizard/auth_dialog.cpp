@@ -10,8 +10,9 @@
 
 namespace {
 
-enum auth_button_t { BUTTON_APPLY = 0, BUTTON_CANCEL = 1 };
+// Apply applies, Cancel leaves (scr_fields_handle_key); Cancel is current.
 const char *const BUTTONS[] = {"[< Apply >]", "[ Cancel ]"};
+constexpr int BUTTON_CANCEL = 1;
 
 constexpr int HEIGHT = 10;
 constexpr int WIDTH = 46;
@@ -80,13 +81,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
 }
 
 int scr_auth_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
-    tui_form_t *form = widget->form;
-    if (key == KEY_ENTER && scr_is_kind(widget, TUI_KIND_FIELD))
-        return apply(form, ctx);
-    scr_key_outcome_t outcome = scr_pass_key(widget, key);
-    if (outcome.escaped || outcome.button == BUTTON_CANCEL)
-        return SCR_BACK;
-    return outcome.button == BUTTON_APPLY ? apply(form, ctx) : SCR_STAY;
+    return scr_fields_handle_key(widget, key, ctx, apply);
 }
 
 void scr_auth_store(tui_form_t *, context_t *ctx) {

@@ -145,6 +145,17 @@ scr_key_outcome_t scr_pass_key(tui_widget_t *widget, int key) {
     return outcome;
 }
 
+int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_apply_fn apply) {
+    enum { BUTTON_APPLY = 0, BUTTON_CANCEL = 1 };
+    tui_form_t *form = widget->form;
+    if (key == KEY_ENTER && scr_is_kind(widget, TUI_KIND_FIELD))
+        return apply(form, ctx);
+    scr_key_outcome_t outcome = scr_pass_key(widget, key);
+    if (outcome.escaped || outcome.button == BUTTON_CANCEL)
+        return SCR_BACK;
+    return outcome.button == BUTTON_APPLY ? apply(form, ctx) : SCR_STAY;
+}
+
 void scr_show_error(tui_form_t *form, context_t *ctx) {
     ui_error_dialog(ctx->main_screen, log_last_message());
     tui_form_refresh(form);

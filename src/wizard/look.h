@@ -98,6 +98,12 @@ struct scr_key_outcome_t {
     int button;   // the button group ended normally: its current button; else -1
 };
 scr_key_outcome_t scr_pass_key(tui_widget_t *widget, int key);
+// The handler of text fields over an apply button (0) and a cancel button
+// (1), as the settings and the authentication dialog are: Enter in a field
+// and the apply button give apply's result; Escape and the cancel button
+// give SCR_BACK; anything else SCR_STAY.
+using scr_apply_fn = int (*)(tui_form_t *form, context_t *ctx);
+int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_apply_fn apply);
 // 1 when the widget is of the kind.
 int scr_is_kind(const tui_widget_t *widget, int kind);
 

@@ -15,8 +15,9 @@
 
 namespace {
 
-enum settings_button_t { BUTTON_OK = 0, BUTTON_CANCEL = 1 };
+// Ok applies, Cancel leaves (scr_fields_handle_key); Cancel is current.
 const char *const BUTTONS[] = {"[< Ok >]", "[ Cancel ]"};
+constexpr int BUTTON_CANCEL = 1;
 
 enum value_kind_t {
     VALUE_TEXT,       // stored trimmed
@@ -121,13 +122,7 @@ tui_form_t *scr_settings_create(context_t *ctx) {
 }
 
 int scr_settings_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
-    tui_form_t *form = widget->form;
-    if (key == KEY_ENTER && scr_is_kind(widget, TUI_KIND_FIELD))
-        return ok(form, ctx);
-    scr_key_outcome_t outcome = scr_pass_key(widget, key);
-    if (outcome.escaped || outcome.button == BUTTON_CANCEL)
-        return SCR_BACK;
-    return outcome.button == BUTTON_OK ? ok(form, ctx) : SCR_STAY;
+    return scr_fields_handle_key(widget, key, ctx, ok);
 }
 
 int scr_settings_store(tui_form_t *form, context_t *ctx) {

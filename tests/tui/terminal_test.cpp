@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cwchar>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,31 +16,8 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string &screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-struct Place {
-    int x = -1;
-    int y = -1;
-};
-
-// Where the text stands on the screen, columns counted in characters.
-Place place_of(const std::string &screen, const std::string &text) {
-    std::vector<std::string> lines = lines_of(screen);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        size_t at = lines[y].find(text);
-        if (at == std::string::npos)
-            continue;
-        std::string prefix = lines[y].substr(0, at);
-        return {static_cast<int>(std::mbstowcs(nullptr, prefix.c_str(), 0)), static_cast<int>(y)};
-    }
-    return {};
-}
+using testkit::lines_of;
+using testkit::place_of;
 
 TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     setlocale(LC_ALL, "C.UTF-8");
@@ -71,7 +46,7 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     EXPECT_NE(one_line.find("7m"), std::string::npos) << one_line;
     EXPECT_NE(one_line.find("41m"), std::string::npos) << one_line;
 
-    Place three = place_of(tmux.capture(), "Three");
+    testkit::PanePlace three = place_of(tmux.capture(), "Three");
     ASSERT_GE(three.x, 0);
     tmux.click(three.x + 1, three.y);
     ASSERT_TRUE(tmux.wait_for("focus: Three | key: click | click: Three")) << tmux.capture();

@@ -1,7 +1,6 @@
 // The settings screen and the authentication dialog in tmux: the file that
 // Ok writes, the proxy's 407 through squid and the repository's 401 through
 // nginx, a click on a button and a resize on each of them.
-#include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
 #include "wizard_session.h"
 
@@ -9,16 +8,7 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const WELCOME = "Welcome to Calivane Orvelle Kitrunner";
-const char *const SETTINGS = "┤ Configure settings ├";
-const char *const CHECKS = "Checking system requirements";
 const char *const PROXY_AUTH = "Proxy Authentication Required";
-
-testkit::RepoOptions no_seeder() {
-    testkit::RepoOptions options;
-    options.seeder = false;
-    return options;
-}
 
 TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
     WizardSession w(repository_conf("http://repo.example/cv"));
@@ -73,7 +63,7 @@ TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
 }
 
 TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
-    testkit::FixtureRepo repo(no_seeder());
+    testkit::FixtureRepo repo(index_only());
     testkit::SquidProxy squid("kit", "right pass");
     WizardSession w(repository_conf(repo.url(), "PROXY = " + squid.address() + "\n"));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
@@ -135,7 +125,7 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
 }
 
 TEST(AuthWalkTest, TheRepositorysRefusalTakesALoginForThisRunOnly) {
-    testkit::FixtureRepo repo(no_seeder());
+    testkit::FixtureRepo repo(index_only());
     testkit::TempDir dir;
     std::string htpasswd = testkit::NginxServer::write_htpasswd(dir.path(), "reader", "s3cret");
     testkit::NginxServer::Options options;

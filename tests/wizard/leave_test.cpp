@@ -67,14 +67,20 @@ const leave_case_t CASES[] = {
     {WIZ_INSTALL, SCR_BACK, 0, 1, D, STEP_PROCEED, WIZ_SUMMARY},
 };
 
+// A context with the wizard's table and the facts the rules look at.
+context_t wizard_context(int download_only, int can_install, int template_set) {
+    context_t ctx = CONTEXT_DEFAULTS;
+    ctx_set_screens(&ctx, WIZARD_SCREENS);
+    ctx.download_only = download_only;
+    ctx.can_install = can_install;
+    ctx.template_set = template_set;
+    return ctx;
+}
+
 TEST(LeaveTest, EveryStateLeadsWhereItsRowSays) {
     for (const leave_case_t &c : CASES) {
-        context_t ctx = CONTEXT_DEFAULTS;
-        ctx_set_screens(&ctx, WIZARD_SCREENS);
+        context_t ctx = wizard_context(c.download_only, c.can_install, c.template_set);
         ctx.wizard_state = c.state;
-        ctx.download_only = c.download_only;
-        ctx.can_install = c.can_install;
-        ctx.template_set = c.template_set;
         ctx.next_step = c.next_step;
         ctx.screens[c.state].leave(c.result, &ctx);
         EXPECT_EQ(ctx.wizard_state, c.expected)
@@ -113,11 +119,7 @@ TEST(LeaveTest, TheRoadsVisitTheirScreensInOrder) {
          {WIZ_WELCOME, WIZ_SETTINGS, WIZ_WELCOME}},
     };
     for (const road_t &road : roads) {
-        context_t ctx = CONTEXT_DEFAULTS;
-        ctx_set_screens(&ctx, WIZARD_SCREENS);
-        ctx.download_only = road.download_only;
-        ctx.can_install = road.can_install;
-        ctx.template_set = road.template_set;
+        context_t ctx = wizard_context(road.download_only, road.can_install, road.template_set);
         std::vector<int> visited = {ctx.wizard_state};
         for (auto [result, step] : road.steps) {
             ctx.next_step = step;

@@ -1,26 +1,16 @@
 // The program's wizard walked as a user would, in tmux, against the loopback
 // repository: the welcome screen and its roads, the exit question, clicks
 // and resizes, a terminal too small for a screen.
-#include "fixtures/repo/fixture_repo.h"
 #include "wizard_session.h"
 
 namespace {
 
 using namespace wizard_test;
 
-const char *const WELCOME = "Welcome to Calivane Orvelle Kitrunner";
-const char *const VERSIONS = "Select Calivane Orvelle version";
-const char *const CHECKS = "Checking system requirements";
 const char *const DOWNLOAD_ONLY = "Download only (e.g. for the installation on another computer)";
 
-testkit::RepoOptions no_seeder() {
-    testkit::RepoOptions options;
-    options.seeder = false;
-    return options;
-}
-
 TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
-    testkit::FixtureRepo repo(no_seeder());
+    testkit::FixtureRepo repo(index_only());
     WizardSession w(repository_conf(repo.url()));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     std::string screen = w.screen();
@@ -50,7 +40,7 @@ TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
 }
 
 TEST(WalkTest, TheInstallRoadGoesToTheChecks) {
-    testkit::FixtureRepo repo(no_seeder());
+    testkit::FixtureRepo repo(index_only());
     WizardSession w(repository_conf(repo.url()));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("N");
@@ -62,7 +52,7 @@ TEST(WalkTest, TheInstallRoadGoesToTheChecks) {
 }
 
 TEST(WalkTest, AFailedIndexFetchShowsTheReasonAndStays) {
-    testkit::FixtureRepo repo(no_seeder());
+    testkit::FixtureRepo repo(index_only());
     repo.remove("cvkitrunner/data/index.xml");
     WizardSession w(repository_conf(repo.url()));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();

@@ -55,16 +55,39 @@ TEST_F(TextTest, WelcomeCutsTheLogLineAt79Characters) {
     EXPECT_EQ(line, ("</B>" + deep).substr(0, 79));
 }
 
-TEST_F(WelcomeTest, OffersRootTheChoiceItKeeps) {
+TEST_F(WelcomeTest, TheWindowFitsTheTextOfWhoeverRunsIt) {
+    struct user_case_t {
+        int can_install;
+        int height;  // the text's rows and the room below it
+        const char *shown;
+        const char *hidden;
+    };
+    const user_case_t cases[] = {
+        {1, 12 + 7, "(*)  Download only (e.g.", "The following action will be performed:"},
+        {0, 15 + 5, "The following action will be performed:", "Download and install"},
+    };
+    for (const user_case_t &c : cases) {
+        ctx_->can_install = c.can_install;
+        ctx_->download_only = 1;
+        tui_form_t *form = scr_welcome_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(scr_place(form).height, c.height);
+        EXPECT_EQ(scr_place(form).width, 76);
+        tui_form_refresh(form);
+        std::string shown = screen_.text();
+        EXPECT_NE(shown.find("Welcome to Calivane Orvelle Kitrunner"), std::string::npos);
+        EXPECT_NE(shown.find(std::string(ctx_->log_path) + "."), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(c.hidden), std::string::npos) << shown;
+        scr_screen_close(form);
+    }
+}
+
+TEST_F(WelcomeTest, TheListChoosesTheWayAndTheHotkeysLead) {
     ctx_->can_install = 1;
     ctx_->download_only = 1;
     tui_form_t *form = scr_welcome_create(ctx_.get());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(scr_place(form).height, 12 + 7);
-    EXPECT_EQ(scr_place(form).width, 76);
-    tui_form_refresh(form);
-    EXPECT_TRUE(screen_.contains("Welcome to Calivane Orvelle Kitrunner")) << screen_.text();
-    EXPECT_TRUE(screen_.contains(std::string(ctx_->log_path) + ".")) << screen_.text();
     // Back-tab from the buttons reaches the list; Space there chooses the
     // first action; "c" on the buttons leads to the settings.
     keys({KEY_BTAB, KEY_BTAB, KEY_UP, ' ', '\t', 'c'});
@@ -74,23 +97,11 @@ TEST_F(WelcomeTest, OffersRootTheChoiceItKeeps) {
     EXPECT_EQ(g_welcome_buttons, nullptr);
 }
 
-TEST_F(WelcomeTest, TellsOtherUsersTheyOnlyDownload) {
-    ctx_->can_install = 0;
-    ctx_->download_only = 1;
-    tui_form_t *form = scr_welcome_create(ctx_.get());
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(scr_place(form).height, 15 + 5);
-    tui_form_refresh(form);
-    EXPECT_TRUE(screen_.contains("The following action will be performed:")) << screen_.text();
-    EXPECT_FALSE(screen_.contains("Download and install")) << screen_.text();
-    scr_screen_close(form);
-}
-
 TEST_F(WelcomeTest, ShowsAFailedFetchAndStays) {
     ctx_set_field(ctx_->repository, "http://127.0.0.1:9");
     tui_form_t *form = scr_welcome_create(ctx_.get());
     ASSERT_NE(form, nullptr);
-    // Next fails; the error dialog takes Enter; then Quit and No.
+    // Next fails; the error dialog takes Enter; then the settings.
     keys({'n', KEY_ENTER, 'c'});
     EXPECT_EQ(run(form, scr_welcome_handle_key), SCR_NEXT);
     EXPECT_TRUE(screen_.wait_for_output("Error!"));

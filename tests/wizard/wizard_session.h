@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <clocale>
-#include <cwchar>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/poll.h"
+#include "fixtures/repo/fixture_repo.h"
 #include "fixtures/testkit.h"
 #include "fixtures/tui/tmux_session.h"
 
@@ -20,31 +18,21 @@ namespace wizard_test {
 
 using namespace std::chrono_literals;
 
-struct Place {
-    int x = -1;
-    int y = -1;
-};
+using testkit::lines_of;
+using testkit::place_of;
 
-inline std::vector<std::string> lines_of(const std::string &screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+// The screens' titles as they stand in the top border.
+inline const char *const WELCOME = "┤ Welcome to Calivane Orvelle Kitrunner ├";
+inline const char *const SETTINGS = "┤ Configure settings ├";
+inline const char *const CHECKS = "┤ Checking system requirements ├";
+inline const char *const VERSIONS = "┤ Select Calivane Orvelle version ├";
 
-// Where the text stands on the screen, columns counted in characters.
-inline Place place_of(const std::string &screen, const std::string &text) {
-    setlocale(LC_CTYPE, "C.UTF-8");
-    std::vector<std::string> lines = lines_of(screen);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        size_t at = lines[y].find(text);
-        if (at == std::string::npos)
-            continue;
-        std::string prefix = lines[y].substr(0, at);
-        return {static_cast<int>(std::mbstowcs(nullptr, prefix.c_str(), 0)), static_cast<int>(y)};
-    }
-    return {};
+// The fixture repository without the tracker and the seeder: the wizard
+// fetches only its index here.
+inline testkit::RepoOptions index_only() {
+    testkit::RepoOptions options;
+    options.seeder = false;
+    return options;
 }
 
 class WizardSession {
@@ -69,7 +57,7 @@ public:
     void text(const std::string &text) { tmux_->send_text(text); }
     // Clicks the middle of the text where it stands now.
     bool click(const std::string &text) {
-        Place p = place_of(screen(), text);
+        testkit::PanePlace p = place_of(screen(), text);
         if (p.x < 0)
             return false;
         tmux_->click(p.x + static_cast<int>(text.size()) / 2, p.y);
