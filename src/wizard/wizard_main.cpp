@@ -41,17 +41,15 @@ void report_failed_build(const main_layout_t *layout) {
     log_message(LOG_WARN, "[general] errno: %s", strerror(err));
 }
 
-// After a rebuild failed, the same terminal would fail it again: wait until
-// its size changes. Escape asks whether to exit.
-void wait_for_resize(main_layout_t *layout, context_t *ctx) {
+// After a rebuild failed, the same terminal would fail it again: unless it
+// changed its size since the failure (while the error was shown), wait until
+// it does. Escape asks whether to exit.
+void wait_for_resize(main_layout_t *layout, unsigned long failed_at, context_t *ctx) {
     tui_widget_t *reader = layout->form->widget_count > 0 ? layout->form->widgets[0] : nullptr;
     if (reader == nullptr)
         scr_exit(ctx, 1);
-    unsigned long before = tui_resize_count();
-    while (tui_resize_count() == before) {
+    while (tui_resize_count() == failed_at) {
         int key = scr_read_key(reader, ctx);
-        if (key == KEY_RESIZE)
-            break;
         if (key == KEY_ESCAPE)
             scr_confirm_exit(layout->form, ctx);
     }
@@ -64,10 +62,11 @@ int run_state(const wizard_screen_t &entry, main_layout_t *layout, context_t *ct
         redraw_main(layout);
         tui_form_t *form = entry.create(ctx);
         if (form == nullptr) {
+            unsigned long failed_at = tui_resize_count();
             report_failed_build(layout);
             if (!rebuilt)
                 scr_exit(ctx, 1);
-            wait_for_resize(layout, ctx);
+            wait_for_resize(layout, failed_at, ctx);
             continue;
         }
         int result = entry.run(form, ctx, layout->form, entry.handler);

@@ -125,6 +125,19 @@ TEST(WalkTest, ARebuildThatNoLongerFitsWaitsForABiggerTerminal) {
     ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
     w.tmux().resize(80, 25);
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
+
+    // A terminal made big enough while the error shows: the screen comes
+    // back as soon as the error is closed.
+    w.tmux().resize(72, 20);
+    ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
+    w.tmux().resize(80, 25);
+    // The error is drawn again, centred on the new size.
+    ASSERT_TRUE(testkit::poll_until(
+        [&] { return place_of(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
+        10s))
+        << w.screen();
+    w.keys({"Enter"});
+    ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     ASSERT_TRUE(w.quit("y"));
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }
