@@ -28,6 +28,7 @@
 #include "transport/torrent.h"
 #include "transport/torrent_resume.h"
 #include "transport/torrent_rules.h"
+#include "transport/torrent_webseeds.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct active_torrent_t {
     std::string save_dir;
     torrent_state_t state = TORRENT_IDLE;
     torrent_sources_t sources{};
+    std::shared_ptr<torrent_webseed_map> webseeds;
     bool resume_pending = false;
     std::chrono::steady_clock::time_point resume_asked;
     bool disk_full = false;
@@ -196,12 +198,21 @@ int connected_peers() {
     }
 }
 
-// The alert's text; a web seed that answered with an error status says so
-// in its own words.
-std::string alert_text(const lt::alert *a) {
+// The web seed whose connection reported an error; empty for any other
+// alert.
+std::string webseed_of(const lt::alert *a) {
+    const auto *p = lt::alert_cast<lt::peer_error_alert>(a);
+    return p != nullptr && g_active.webseeds ? g_active.webseeds->url_at(p->endpoint) : "";
+}
+
+// The alert's text; a web seed that answered with an error status, or with
+// something unusable, says so in its own words.
+std::string alert_text(const lt::alert *a, const std::string &webseed) {
     if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a); u != nullptr && !u->error &&
                                                                 u->error_message()[0] != '\0')
         return u->error_message();
+    if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a); p != nullptr && !webseed.empty())
+        return p->error.message();
     return a->message();
 }
 
@@ -239,7 +250,8 @@ void describe_tracker(const lt::tracker_alert *t, torrent_alert_t *d) {
     d->endpoints = announced_from(t->tracker_url());
 }
 
-torrent_alert_t describe(const lt::alert *a, const std::string &message) {
+torrent_alert_t describe(const lt::alert *a, const std::string &message,
+                         const std::string &webseed) {
     torrent_alert_t d{.kind = TORRENT_ALERT_OTHER,
                       .message = message,
                       .url = "",
@@ -272,6 +284,8 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
     } else if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a)) {
         d.kind = TORRENT_ALERT_PEER_FAILED;
         d.connect_failure = connect_failure(p->error);
+        if (!webseed.empty())
+            d.url = shown_url(webseed.c_str());
     } else if (const auto *p = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
         d.kind = TORRENT_ALERT_PEER_FAILED;
         d.connect_failure = connect_failure(p->error);
@@ -365,6 +379,8 @@ int torrent_start(const char *torrent_path, const char *save_dir, const context_
         params.save_path = save_dir;
         params.storage_mode = lt::storage_mode_sparse;
         params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
+        next.webseeds = std::make_shared<torrent_webseed_map>();
+        torrent_webseed_map::watch(next.webseeds, &params);
         torrent_resume_load(save_dir, *ti, &params);
         next.handle = ses.add_torrent(std::move(params));
         next.handle.set_download_limit(-1);
@@ -385,9 +401,11 @@ int torrent_poll_alert(torrent_event_t *event) {
         if (a == nullptr)
             return 0;
         // Alert texts carry what trackers, web seeds and peers say.
-        const std::string message = util_sanitize_text(torrent_mask_passwords(alert_text(a)));
+        const std::string webseed = webseed_of(a);
+        const std::string message =
+            util_sanitize_text(torrent_mask_passwords(alert_text(a, webseed)));
         set_last_error(message);
-        torrent_verdict_t v = torrent_translate(describe(a, message), &g_active.sources,
+        torrent_verdict_t v = torrent_translate(describe(a, message, webseed), &g_active.sources,
                                                 &g_tracker_error_since, g_torrent_clock(nullptr));
         if (g_active.state != TORRENT_IDLE)
             act_on(a, v);

@@ -262,6 +262,22 @@ TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
     EXPECT_EQ(last_message(), "[http transport] general error (404 Not Found) for url " + url);
 }
 
+TEST_F(TorrentTest, AWebSeedThatCannotServeRangesEndsTheDownload) {
+    // nginx without byte ranges answers every request with the whole file. A
+    // payload larger than one web seed request can then never come.
+    testkit::write_file(seed_dir_ + "/large.bin", std::string(48 << 20, 'x'));
+    NginxServer web(seed_dir_,
+                    {.limit_rate = "", .extra = "    max_ranges 0;", .tls = false, .port = 0});
+    std::string url = web.url("/large.bin");
+    std::string torrent = make_torrent(web_seeded(url), "large.bin");
+
+    EXPECT_EQ(download(torrent), OP_ERROR);
+    EXPECT_EQ(last_message(), "[http transport] general error (invalid HTTP range) for url " + url);
+    ASSERT_FALSE(web.requests().empty());
+    EXPECT_NE(web.requests().front().find("GET /large.bin 200 bytes="), std::string::npos)
+        << web.requests().front();
+}
+
 TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
     // The tracker refuses with a reason that would clear the screen, set the
     // terminal's title and forge a log line; a web seed delivers meanwhile.
