@@ -42,6 +42,13 @@ bool read_whole(const std::string &path, std::vector<char> *data, timespec *mtim
     return true;
 }
 
+// Pieces marked present or checked past the torrent's last one: the file
+// was not written for this torrent as it is.
+bool names_missing_pieces(const lt::add_torrent_params &resume, const lt::torrent_info &ti) {
+    return resume.have_pieces.size() > ti.num_pieces() ||
+           resume.verified_pieces.size() > ti.num_pieces();
+}
+
 }  // namespace
 
 std::string torrent_resume_path(const std::string &save_dir, const lt::torrent_info &ti) {
@@ -60,7 +67,7 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
         return false;
     lt::error_code ec;
     lt::add_torrent_params resume = lt::read_resume_data(data, ec);
-    if (ec || resume.info_hashes != ti.info_hashes())
+    if (ec || resume.info_hashes != ti.info_hashes() || names_missing_pieces(resume, ti))
         return false;
     bool changed = false;
     for_each_payload_file(save_dir, ti, [&](const std::string &file) {

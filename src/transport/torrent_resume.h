@@ -18,8 +18,8 @@ std::string torrent_resume_path(const std::string &save_dir, const lt::torrent_i
 
 // Takes into *params the pieces that the resume file holds as present (and
 // nothing else of it) when it may be trusted; false (and *params untouched)
-// when it is missing, empty, corrupt, of another torrent or older than a
-// payload file.
+// when it is missing, empty, corrupt, of another torrent, marks pieces the
+// torrent does not have, or is older than a payload file.
 bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti,
                          lt::add_torrent_params *params);
 

@@ -72,6 +72,24 @@ protected:
     std::string payload_path() const { return save_dir_ + "/archive.bin"; }
     std::string resume_path() const { return save_dir_ + "/.archive.bin.fastresume"; }
 
+    // A resume file made by hand for the last torrent made (a v1 one), with
+    // more bencoded keys after its info-hash.
+    void write_resume(const std::string &keys) const {
+        std::string hash;
+        for (size_t i = 0; i + 1 < info_hash_.size(); i += 2)
+            hash += static_cast<char>(std::stoi(info_hash_.substr(i, 2), nullptr, 16));
+        testkit::write_file(resume_path(), "d11:file-format22:libtorrent resume file"
+                                           "12:file-versioni1e9:info-hash20:" +
+                                               hash + keys + "e");
+    }
+
+    // Changes one byte of the downloaded payload, its size kept.
+    void flip_payload_byte(size_t at) const {
+        std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(static_cast<char>(payload_[at] ^ 0x40));
+    }
+
     std::string seed_dir_, save_dir_, payload_, info_hash_;
 };
 
@@ -180,14 +198,9 @@ TEST_F(TorrentTest, PeersNamedByAResumeFileAreNotTried) {
                                         .web_seeds = {slow.url("/archive.bin")},
                                         .v1_only = true,
                                         .piece_size = 0});
-    std::string hash;
-    for (size_t i = 0; i + 1 < info_hash_.size(); i += 2)
-        hash += static_cast<char>(std::stoi(info_hash_.substr(i, 2), nullptr, 16));
     const std::string address{'\x7f', '\0', '\0', '\x01', static_cast<char>(peer.port() >> 8),
                               static_cast<char>(peer.port() & 0xff)};
-    testkit::write_file(resume_path(), "d11:file-format22:libtorrent resume file"
-                                       "12:file-versioni1e9:info-hash20:" + hash +
-                                           "5:peers6:" + address + "e");
+    write_resume("5:peers6:" + address);
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
@@ -233,11 +246,7 @@ TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
     NginxServer web(seed_dir_);
     std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
-    {
-        std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(1 << 20);
-        f.put(static_cast<char>(payload_[1 << 20] ^ 0x40));
-    }
+    flip_payload_byte(1 << 20);
     struct stat resume {};
     ASSERT_EQ(stat(resume_path().c_str(), &resume), 0);
     timespec later[2] = {resume.st_mtim, resume.st_mtim};
@@ -251,6 +260,24 @@ TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
     EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
     // Only the damaged piece came again.
     EXPECT_EQ(web.requests().size(), requests_before + 1);
+}
+
+TEST_F(TorrentTest, AResumeFileThatMarksMorePiecesThanTheTorrentHasIsNotTrusted) {
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent({.trackers = {},
+                                        .web_seeds = {web.url("/archive.bin")},
+                                        .v1_only = true,
+                                        .piece_size = 256 << 10});  // 16 pieces
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+    // A byte changed, and only then a resume file written that has all 16
+    // pieces present and a 17th.
+    flip_payload_byte(1 << 20);
+    write_resume("6:pieces17:" + std::string(17, '\x01'));
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    // The data was checked and the damaged piece came again.
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
 }
 
 TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
