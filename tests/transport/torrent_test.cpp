@@ -389,6 +389,10 @@ TEST_F(TorrentTest, AHungUpTerminalOrMouseIsNoLongerWatched) {
     NginxServer slow(seed_dir_, {.limit_rate = "2m", .extra = "", .tls = false, .port = 0});
     std::string torrent = make_torrent(web_seeded(slow.url("/archive.bin")));
     PathBuffer buf(torrent);
+    // The process's first start makes the session, which costs this thread
+    // nearly what a spinning loop would: a start that fails at the
+    // torrent file makes it outside the measurement.
+    ASSERT_EQ(torrent_start((tmp_ / "none.torrent").c_str(), save_dir_.c_str(), ctx_.get()), 1);
     Measured m{};
     {
         HungUpInput gone;
