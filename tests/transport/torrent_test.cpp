@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "fixtures/poll.h"
 #include "fixtures/servers.h"
 #include "transport/torrent.h"
 #include "transport_fixture.h"
@@ -300,7 +301,9 @@ TEST_F(TorrentTest, AWebSeedThatCannotServeRangesEndsTheDownload) {
 
     EXPECT_EQ(download(torrent), OP_ERROR);
     EXPECT_EQ(last_message(), "[http transport] general error (invalid HTTP range) for url " + url);
-    ASSERT_FALSE(web.requests().empty());
+    // The server did ignore the range (logged once the connection is gone).
+    ASSERT_TRUE(testkit::poll_until([&] { return !web.requests().empty(); },
+                                    std::chrono::seconds(10)));
     EXPECT_NE(web.requests().front().find("GET /large.bin 200 bytes="), std::string::npos)
         << web.requests().front();
 }
