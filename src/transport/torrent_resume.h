@@ -28,3 +28,8 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
 // when it could not be written.
 bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &ti,
                           const lt::add_torrent_params &resume);
+
+// Starts writing the payload's changed pages to disk without waiting for
+// them: the flush before the resume file then finds little left, and the
+// end of a download does not wait for all of it at once.
+void torrent_payload_writeback(const std::string &save_dir, const lt::torrent_info &ti);

@@ -9,6 +9,7 @@
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/fingerprint.hpp>
+#include <libtorrent/mmap_disk_io.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,6 +107,20 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     s.set_int(sp::max_allowed_in_request_queue, 1026);
     s.set_int(sp::max_out_request_queue, 1026);
     s.set_int(sp::peer_timeout, 60);
+    // Resident memory that stays small whatever the payload's size (bench/):
+    // the payload is written and read back for hashing with pwrite and
+    // pread, never mapped, so its pages stay the page cache's. Mapped, they
+    // counted as the process's own and grew with the payload.
+    s.set_int(sp::disk_write_mode, sp::always_pwrite);
+    s.set_int(sp::mmap_file_size_cutoff, std::numeric_limits<int>::max());
+    // A fixed socket buffer: autotuned, it grows to many megabytes that the
+    // library then reads at once into its own memory, and is no faster.
+    s.set_int(sp::recv_socket_buffer_size, 1 << 20);
+    // Two disk threads write and hash as fast as ten, with a third less CPU
+    // time; a full check of a payload already on disk (no trusted resume
+    // file) runs faster with two threads hashing than with one.
+    s.set_int(sp::aio_threads, 2);
+    s.set_int(sp::hashing_threads, 2);
     if (ctx != nullptr) {
         torrent_proxy_t proxy = torrent_parse_proxy(ctx->proxy);
         if (proxy.set) {
@@ -132,8 +148,11 @@ lt::session &session_get() {
             sigaddset(&keep, sig);
         pthread_sigmask(SIG_BLOCK, &keep, &old);
         try {
-            h.session =
-                std::make_unique<lt::session>(lt::session_params(torrent_settings(nullptr)));
+            lt::session_params params(torrent_settings(nullptr));
+            // The threaded back end, with the settings above that keep it
+            // from mapping the payload.
+            params.disk_io_constructor = lt::mmap_disk_io_constructor;
+            h.session = std::make_unique<lt::session>(std::move(params));
         } catch (...) {
             pthread_sigmask(SIG_SETMASK, &old, nullptr);
             throw;
@@ -494,6 +513,11 @@ void torrent_stop() {
         set_last_error(e.what());
     }
     g_active = active_torrent_t{};
+}
+
+void torrent_start_writeback() {
+    if (g_active.state == TORRENT_DOWNLOADING)
+        torrent_payload_writeback(g_active.save_dir, *g_active.ti);
 }
 
 const char *torrent_last_error() { return g_torrent_last_error; }

@@ -1,6 +1,7 @@
 // The BitTorrent transport against a python3-libtorrent seeder behind
 // opentracker, nginx as a web seed and squid as the proxy, all on 127.0.0.1.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -40,6 +41,28 @@ time_t twenty_seconds_per_reading(time_t *) {
     static time_t now = time(nullptr) - 86400;
     return now += 20;
 }
+
+// A file system of its own at dir, of the given size, unmounted at the end;
+// mounting needs the privilege to, which a test may not have.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string &dir, const std::string &size) : dir_(dir) {
+        mkdir(dir.c_str(), 0755);
+        mounted_ = mount("kr-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         ("size=" + size).c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_)
+            umount2(dir_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+};
 
 class TorrentTest : public TransportTest {
 protected:
@@ -306,6 +329,21 @@ TEST_F(TorrentTest, AWebSeedThatCannotServeRangesEndsTheDownload) {
                                     std::chrono::seconds(10)));
     EXPECT_NE(web.requests().front().find("GET /large.bin 200 bytes="), std::string::npos)
         << web.requests().front();
+}
+
+TEST_F(TorrentTest, AFullDiskEndsTheDownloadWithItsReason) {
+    SmallFileSystem small(tmp_ / "small", "1m");
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+
+    EXPECT_EQ(download(torrent, nullptr, tmp_ / "small"), OP_ERROR);
+
+    EXPECT_EQ(last_message(), "[transport] cannot write to file " + (tmp_ / "meta/archive.bin") +
+                                  " (No space left on device)");
+    EXPECT_NE(log_.text().find("[WARN] [transport] general file error ("), std::string::npos)
+        << log_.text();
 }
 
 TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
