@@ -107,6 +107,11 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     s.set_int(sp::max_allowed_in_request_queue, 1026);
     s.set_int(sp::max_out_request_queue, 1026);
     s.set_int(sp::peer_timeout, 60);
+    // Peers that share one address (behind a NAT, or on one host) are peers
+    // each: kept as one, that one can be our own port from the tracker's
+    // list, and the connection to ourselves then bans the address with
+    // every seeder behind it.
+    s.set_bool(sp::allow_multiple_connections_per_ip, true);
     // Resident memory that stays small whatever the payload's size (bench/):
     // the payload is written and read back for hashing with pwrite and
     // pread, never mapped, so its pages stay the page cache's. Mapped, they

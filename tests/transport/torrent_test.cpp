@@ -157,6 +157,33 @@ TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
     EXPECT_EQ(progress_calls().back().title, "completed");
 }
 
+TEST_F(TorrentTest, OurOwnAddressInTheTrackersListLeavesThePeersOfTheSameHost) {
+    // Every peer here is on 127.0.0.1, as peers behind one address are. The
+    // tracker (nginx) lists the seeder, then ourselves: the connection to
+    // ourselves must not cost the seeder.
+    const std::string listen = "127.0.0.1:" + std::to_string(testkit::free_port());
+    Override<const char *> listening(g_torrent_listen_interfaces, listen.c_str());
+    const int tracker_port = testkit::free_port();
+    std::string torrent = make_torrent(
+        {.trackers = {"http://127.0.0.1:" + std::to_string(tracker_port) + "/announce"},
+         .web_seeds = {},
+         .v1_only = true,
+         .piece_size = 0});
+    testkit::Seeder seeder(torrent, seed_dir_);
+    auto peer = [](const std::string &port) { return "d2:ip9:127.0.0.14:porti" + port + "ee"; };
+    const std::string reply = "d8:intervali1800e5:peersl" + peer(std::to_string(seeder.port())) +
+                              peer(listen.substr(listen.find(':') + 1)) + "ee";
+    NginxServer tracker(seed_dir_, {.limit_rate = "",
+                                    .extra = "    location /announce { return 200 \"" + reply +
+                                             "\"; }",
+                                    .tls = false,
+                                    .port = tracker_port});
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+}
+
 TEST_F(TorrentTest, ATrackerThatAnswersIsKeptWhenAnotherListenAddressCannotReachIt) {
     // The session announces from two addresses. nginx hands the announces
     // from 127.0.0.1 to opentracker and those from 127.0.0.2 to a server
