@@ -159,49 +159,10 @@ measure() {
              a * 1.024 / 1000, v * 1.024 / 1000, cpu }' >> "$work/results.$3"
 }
 
-# table CASE TITLE: the median of each figure per client and road.
-table() {
-  "$python" - "$work/results.$1" "$2" <<'PY'
-import statistics
-import sys
-
-rows = {}
-for line in open(sys.argv[1]):
-    client, road, *figures = line.split()
-    rows.setdefault((client, road), []).append([float(f) for f in figures])
-print()
-print(sys.argv[2])
-print("%-10s %-8s %5s %8s %8s %11s %9s %7s" % ("client", "road", "runs", "wall s", "MB/s",
-                                                  "RssAnon MB", "VmRSS MB", "CPU s"))
-for (client, road), runs in rows.items():
-    m = [statistics.median(column) for column in zip(*runs)]
-    print("%-10s %-8s %5d %8.2f %8.1f %11.1f %9.1f %7.2f" % (client, road, len(runs), *m))
-PY
-}
-
-# The last line: the ratios of the medians that the targets speak of.
-ratios() {
-  "$python" - "$work/results.$1" <<'PY'
-import statistics
-import sys
-
-runs = {}
-for line in open(sys.argv[1]):
-    client, road, *figures = line.split()
-    runs.setdefault((client, road), []).append([float(f) for f in figures])
-rate = {k: statistics.median(r[1] for r in v) for k, v in runs.items()}
-mem = {k: (statistics.median(r[2] for r in v), statistics.median(r[3] for r in v))
-       for k, v in runs.items()}
-ks, kw = rate["kitrunner", "seeder"], rate["kitrunner", "webseed"]
-print("ratios: seeder %.2f x aria2c (target >= 1.5); web seed %.2f x curl (target >= 0.8), "
-      "%.2f x aria2c; kitrunner peak VmRSS %.0f / %.0f MB (target <= 100), "
-      "RssAnon %.0f / %.0f MB (target <= 40) from the seeder / web seed"
-      % (ks / rate["aria2c", "seeder"], kw / rate["curl", "webseed"],
-         kw / rate["aria2c", "webseed"], mem["kitrunner", "seeder"][1],
-         mem["kitrunner", "webseed"][1], mem["kitrunner", "seeder"][0],
-         mem["kitrunner", "webseed"][0]))
-PY
-}
+# table CASE TITLE: the median of each figure per client and road; ratios
+# CASE: the last line.
+table() { "$python" "$here/bench_table.py" "$work/results.$1" "$2"; }
+ratios() { "$python" "$here/bench_table.py" "$work/results.$1" --ratios; }
 
 RUNS="kitrunner:seeder aria2c:seeder kitrunner:webseed aria2c:webseed curl:webseed"
 REVERSED="curl:webseed aria2c:webseed kitrunner:webseed aria2c:seeder kitrunner:seeder"
