@@ -36,15 +36,6 @@ std::string real(tui_widget_t *widget) {
     return std::to_string(static_cast<int>(widget->result_value.real));
 }
 
-std::string key_name(int key) {
-    if (key == TUI_KEY_CLICK)
-        return "click";
-    if (tui_key_is_wide_char(key))
-        return "wide";
-    const char *name = keyname(key);
-    return name != nullptr ? name : std::to_string(key);
-}
-
 struct demo_t {
     tui_form_t *form = nullptr;
     std::vector<demo_widget_t> widgets;
@@ -188,6 +179,15 @@ void take_key(demo_t &demo, tui_widget_t *focused, int key) {
 
 }  // namespace
 
+std::string demo_key_name(int key) {
+    if (key == TUI_KEY_CLICK)
+        return "click";
+    if (tui_key_is_wide_char(key))
+        return "wide";
+    const char *name = keyname(key);
+    return name != nullptr ? name : std::to_string(key);
+}
+
 void demo_kinds() {
     demo_t demo;
     demo.form = tui_form_create(stdscr);
@@ -213,7 +213,7 @@ void demo_kinds() {
         else if (key != KEY_MOUSE)
             take_key(demo, now, key);
         if (key != KEY_RESIZE && key != KEY_MOUSE)
-            demo.last_key = key_name(key);
+            demo.last_key = demo_key_name(key);
         show_status(demo);
     }
     tui_form_destroy_widgets(demo.form);

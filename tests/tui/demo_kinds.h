@@ -2,4 +2,9 @@
 // started by the caller; returns when F10 is pressed.
 #pragma once
 
+#include <string>
+
 void demo_kinds();
+
+// The name the status lines give a key.
+std::string demo_key_name(int key);

@@ -37,15 +37,6 @@ const char *name_of(const demo_t &demo, const tui_widget_t *widget) {
     return "none";
 }
 
-std::string key_name(int key) {
-    if (key == TUI_KEY_CLICK)
-        return "click";
-    if (tui_key_is_wide_char(key))
-        return "wide";
-    const char *name = keyname(key);
-    return name != nullptr ? name : std::to_string(key);
-}
-
 void show_status(demo_t &demo) {
     std::string text = std::string("</B>focus: ") + name_of(demo, tui_form_get_focus(demo.form)) +
                        " | key: " + tui_markup_escape(demo.last_key) +
@@ -94,7 +85,7 @@ void demo_boxes() {
         else if (key == KEY_RESIZE)
             lay_out(demo);
         if (key != KEY_RESIZE && key != KEY_MOUSE)
-            demo.last_key = key_name(key);
+            demo.last_key = demo_key_name(key);
         show_status(demo);
     }
 
