@@ -680,6 +680,15 @@ TEST_F(ScrollboxSave, SaveAsksForTheNameAndReports) {
     // The box shows again where the question stood.
     EXPECT_EQ(screen.row(0), "first");
 
+    // A resize ends the question as Escape does and reaches the caller.
+    screen.resize_while_blocked(30, 90, [&] {
+        tui_scrollbox_save(box);
+        return 0;
+    });
+    EXPECT_EQ(g_notice.calls, 2);
+    EXPECT_EQ(tui_read_key(box), KEY_RESIZE);
+    EXPECT_EQ(form->widget_count, 1);
+
     // Without a hook the outcome shows nothing.
     g_tui_scrollbox_notice = nullptr;
     tui_scrollbox_save_notice(box, "t", "m", "f");
