@@ -3,6 +3,14 @@
 
 #include "tui/input.h"
 
+int tui_kind_set_box(tui_widget_t *widget, int boxed) {
+    if (widget == nullptr)
+        return 0;
+    widget->boxed = boxed;
+    widget->border_width = boxed ? 1 : 0;
+    return widget->border_width;
+}
+
 tui_key_step_t tui_key_begin(tui_widget_t *widget, tui_exit_reason_t *exit_copy, int key) {
     tui_set_exit_reason(widget, exit_copy, 0);
     int kind = widget->ops->kind;

@@ -19,6 +19,10 @@ constexpr tui_widget_ops_t tui_kind_ops(tui_widget_ops_t ops) {
     return ops;
 }
 
+// boxed and border_width (1 when boxed, else 0) of any kind; returns the
+// border width, 0 for none.
+int tui_kind_set_box(tui_widget_t *widget, int boxed);
+
 // How the first steps of handle_key left a key.
 enum tui_key_step_t : int {
     TUI_KEY_OWN = 0,        // the kind handles the key itself

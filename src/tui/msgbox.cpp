@@ -160,12 +160,7 @@ int tui_msgbox_get_separator(const tui_msgbox_t *box) {
     return box != nullptr ? box->separator : 0;
 }
 
-void tui_msgbox_set_box(tui_msgbox_t *box, int boxed) {
-    if (box == nullptr)
-        return;
-    box->boxed = boxed;
-    box->border_width = boxed ? 1 : 0;
-}
+void tui_msgbox_set_box(tui_msgbox_t *box, int boxed) { tui_kind_set_box(box, boxed); }
 
 int tui_msgbox_get_box(const tui_msgbox_t *box) { return box != nullptr ? box->boxed : 0; }
 

@@ -287,12 +287,10 @@ int tui_pager_get_line_info(const tui_pager_t *pager) {
 }
 
 int tui_pager_set_box(tui_pager_t *pager, int boxed) {
-    if (pager == nullptr)
-        return 0;
-    pager->boxed = boxed;
-    pager->border_width = boxed ? 1 : 0;
-    fit_rows(pager);
-    return pager->border_width;
+    int border = tui_kind_set_box(pager, boxed);
+    if (pager != nullptr)
+        fit_rows(pager);
+    return border;
 }
 
 int tui_pager_get_box(const tui_pager_t *pager) { return pager != nullptr ? pager->boxed : 0; }
@@ -421,17 +419,13 @@ void tui_pager_save_result(tui_widget_t *) {}
 
 void tui_pager_load_result(tui_widget_t *) {}
 
+// The lines, labels, title and windows go with the record (the shadow
+// before the window).
 void tui_pager_destroy(tui_widget_t *widget) {
     if (widget == nullptr)
         return;
-    auto *pager = static_cast<tui_pager_t *>(widget);
-    tui_text_rows_free(&pager->lines);
-    tui_widget_clear_title(pager);
-    pager->shadow_window.reset();
-    pager->window.reset();
-    pager->key_window = nullptr;
-    tui_clear_bindings(TUI_KIND_PAGER, pager);
-    tui_form_unregister(TUI_KIND_PAGER, pager);
+    tui_clear_bindings(TUI_KIND_PAGER, widget);
+    tui_form_unregister(TUI_KIND_PAGER, widget);
 }
 
 void tui_pager_set_background(tui_widget_t *widget, chtype attr) {

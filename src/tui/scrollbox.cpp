@@ -189,13 +189,7 @@ chtype **tui_scrollbox_get_lines(tui_scrollbox_t *box, int *count) {
     return live ? box->lines.cells : nullptr;
 }
 
-int tui_scrollbox_set_box(tui_scrollbox_t *box, int boxed) {
-    if (box == nullptr)
-        return 0;
-    box->boxed = boxed;
-    box->border_width = boxed ? 1 : 0;
-    return box->border_width;
-}
+int tui_scrollbox_set_box(tui_scrollbox_t *box, int boxed) { return tui_kind_set_box(box, boxed); }
 
 int tui_scrollbox_get_box(const tui_scrollbox_t *box) { return box != nullptr ? box->boxed : 0; }
 
@@ -362,20 +356,13 @@ void tui_scrollbox_save_result(tui_widget_t *) {}
 
 void tui_scrollbox_load_result(tui_widget_t *) {}
 
+// The lines, the title and the windows go with the record: the lines, the
+// shadow, the list before the window it lies in.
 void tui_scrollbox_destroy(tui_widget_t *widget) {
     if (widget == nullptr)
         return;
-    auto *box = static_cast<tui_scrollbox_t *>(widget);
-    // The lines, the title, then the shadow and the windows, the list before
-    // the window it lies in.
-    tui_text_rows_free(&box->lines);
-    tui_widget_clear_title(box);
-    box->shadow_window.reset();
-    box->list_window.reset();
-    box->window.reset();
-    box->key_window = nullptr;
-    tui_clear_bindings(TUI_KIND_SCROLLBOX, box);
-    tui_form_unregister(TUI_KIND_SCROLLBOX, box);
+    tui_clear_bindings(TUI_KIND_SCROLLBOX, widget);
+    tui_form_unregister(TUI_KIND_SCROLLBOX, widget);
 }
 
 void tui_scrollbox_set_background(tui_widget_t *widget, chtype attr) {

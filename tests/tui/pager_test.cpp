@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,35 +8,18 @@
 #include "fixtures/testkit.h"
 #include "fixtures/tui/button_hooks.h"
 #include "fixtures/tui/pty_screen.h"
+#include "tui/lines_fixture.h"
 #include "tui/tui.h"
 
 namespace {
 
-using Texts = std::vector<const char *>;
+using linestest::numbered;
+using linestest::pointers;
+using linestest::Texts;
+using linestest::text_of;
 
 const chtype HIGHLIGHT = A_REVERSE | COLOR_PAIR(2);
 const Texts THREE = {"[ Yes ]", "[ No ]", "[ Help ]"};
-
-std::vector<std::string> numbered(int n, const std::string &stem = "line ") {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= n; ++i)
-        lines.push_back(stem + std::to_string(i));
-    return lines;
-}
-
-Texts pointers(const std::vector<std::string> &lines) {
-    Texts texts;
-    for (const std::string &line : lines)
-        texts.push_back(line.c_str());
-    return texts;
-}
-
-std::string text_of(const chtype *cells) {
-    char *text = cells != nullptr ? tui_cells_to_text(cells) : nullptr;
-    std::string out = text != nullptr ? text : "";
-    tui_free_chars(text);
-    return out;
-}
 
 class PagerTest : public ::testing::Test {
 protected:
@@ -77,6 +61,22 @@ protected:
         if (result != nullptr)
             *result = got;
         return screen.bells() - before;
+    }
+    // Runs run; once it waits for a key and the text has been drawn, takes
+    // rows first to first + count - 1 of the screen and types answer.
+    std::vector<std::string> rows_while(const std::function<int()> &run, const std::string &text,
+                                        int first, int count, const std::string &answer,
+                                        int *result) {
+        std::vector<std::string> rows;
+        *result = screen.while_blocked(
+            [&] {
+                screen.wait_for_output(text);
+                for (int y = first; y < first + count; ++y)
+                    rows.push_back(screen.row(y));
+                screen.type(answer);
+            },
+            run);
+        return rows;
     }
     bool highlighted(int y, int x) const {
         return (screen.cell(y, x).attrs & A_REVERSE) && screen.cell(y, x).pair == 2;
@@ -320,12 +320,7 @@ protected:
 TEST_F(PagerKeys, EveryScrollingKey) {
     ASSERT_EQ(pager->view.max_top_line, 11);
     ASSERT_EQ(pager->view.max_left_offset, 3);
-    const struct {
-        const char *name;
-        int top, left;
-        std::vector<int> keys;
-        int want_top, want_left, bells;
-    } cases[] = {
+    const std::vector<linestest::ScrollCase> cases = {
         {"down", 0, 0, {KEY_DOWN, KEY_DOWN}, 2, 0, 0},
         {"down at the end", 11, 0, {KEY_DOWN}, 11, 0, 1},
         {"up", 4, 0, {KEY_UP}, 3, 0, 0},
@@ -351,19 +346,20 @@ TEST_F(PagerKeys, EveryScrollingKey) {
         {"half down past the end", 0, 0, {'L'}, 0, 0, 1},
         {"any other key", 4, 1, {'x', 'q', TUI_KEY_CLICK}, 4, 1, 3},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        pager->view.top_line = c.top;
-        pager->view.left_offset = c.left;
-        int result = 0;
-        EXPECT_EQ(run_bells(pager, c.keys, &result), c.bells);
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(pager->view.top_line, c.want_top);
-        EXPECT_EQ(pager->view.left_offset, c.want_left);
-        EXPECT_EQ(pager->current_button, 0);  // the arrows scroll here
-        const std::string &line = lines[c.want_top];
-        EXPECT_EQ(text_row(1), shown(line.substr(std::min<size_t>(c.want_left, line.size()))));
-    }
+    linestest::check_scrolling(
+        &pager->view, cases,
+        [&](const std::vector<int> &keys) {
+            int result = 0;
+            int bells = run_bells(pager, keys, &result);
+            EXPECT_EQ(result, -1);
+            return bells;
+        },
+        [&](const linestest::ScrollCase &c) {
+            EXPECT_EQ(pager->current_button, 0);  // the arrows scroll here
+            const std::string &line = lines[c.want_top];
+            EXPECT_EQ(text_row(1),
+                      shown(line.substr(std::min<size_t>(c.want_left, line.size()))));
+        });
     // G shows lines 12 to 30 with one empty row under them.
     pager->view.left_offset = 0;
     run_bells(pager, {'G'});
@@ -600,16 +596,11 @@ TEST_F(PagerKeys, JumpToALine) {
 }
 
 TEST_F(PagerKeys, StatisticsOfTheRunsStart) {
-    std::vector<std::string> shown;
     screen.feed({'i'});
-    int result = screen.while_blocked(
-        [&] {
-            screen.wait_for_output("Press Any Key To Continue.");
-            for (int y = 8; y < 16; ++y)
-                shown.push_back(screen.row(y));
-            screen.type("x\x1b");
-        },
-        [&] { return tui_pager_run(pager, nullptr); });
+    int result = 0;
+    std::vector<std::string> shown =
+        rows_while([&] { return tui_pager_run(pager, nullptr); }, "Press Any Key To Continue.",
+                   8, 8, "x\x1b", &result);
     EXPECT_EQ(result, -1);
     // Boxed, centred, the counts left-aligned in four columns.
     std::string all;
@@ -732,15 +723,10 @@ TEST_F(PagerTest, ShowFile) {
     testkit::write_file(secret, "do not show\n");
     testkit::write_file(path, "<C></B>Release notes<!B>\n\n<F=" + secret + ">\nlast\n");
     const Texts ok = {"[ OK ]"};
-    std::vector<std::string> shown;
-    int got = screen.while_blocked(
-        [&] {
-            screen.wait_for_output("last");
-            for (int y = 0; y < 6; ++y)
-                shown.push_back(screen.row(y));
-            screen.type("\r");
-        },
-        [&] { return tui_show_file(form, "<C>Notes", path.c_str(), ok.data(), 1); });
+    int got = 0;
+    std::vector<std::string> shown = rows_while(
+        [&] { return tui_show_file(form, "<C>Notes", path.c_str(), ok.data(), 1); }, "last", 0,
+        6, "\r", &got);
     EXPECT_EQ(got, 0);
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_NE(shown[1].find("Release notes"), std::string::npos) << shown[1];

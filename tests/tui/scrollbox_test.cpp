@@ -1,6 +1,6 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <dirent.h>
 
 #include <string>
 #include <vector>
@@ -9,32 +9,15 @@
 #include "fixtures/testkit.h"
 #include "fixtures/tui/button_hooks.h"
 #include "fixtures/tui/pty_screen.h"
+#include "tui/lines_fixture.h"
 #include "tui/tui.h"
 
 namespace {
 
-using Texts = std::vector<const char *>;
-
-std::vector<std::string> numbered(int n, const std::string &stem = "line ") {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= n; ++i)
-        lines.push_back(stem + std::to_string(i));
-    return lines;
-}
-
-Texts pointers(const std::vector<std::string> &lines) {
-    Texts texts;
-    for (const std::string &line : lines)
-        texts.push_back(line.c_str());
-    return texts;
-}
-
-std::string text_of(const chtype *cells) {
-    char *text = tui_cells_to_text(cells);
-    std::string out = text != nullptr ? text : "";
-    tui_free_chars(text);
-    return out;
-}
+using linestest::numbered;
+using linestest::pointers;
+using linestest::Texts;
+using linestest::text_of;
 
 std::vector<std::string> lines_of(tui_scrollbox_t *box) {
     int count = 0;
@@ -218,12 +201,7 @@ protected:
 TEST_F(ScrollboxKeys, EveryKeyOfTheTable) {
     ASSERT_EQ(box->view.max_top_line, 20);
     ASSERT_EQ(box->view.max_left_offset, 12);
-    const struct {
-        const char *name;
-        int top, left;
-        std::vector<int> keys;
-        int want_top, want_left, bells;
-    } cases[] = {
+    const std::vector<linestest::ScrollCase> cases = {
         {"down", 0, 0, {KEY_DOWN, KEY_DOWN}, 2, 0, 0},
         {"down at the end", 20, 0, {KEY_DOWN}, 20, 0, 1},
         {"up", 5, 0, {KEY_UP}, 4, 0, 0},
@@ -249,18 +227,14 @@ TEST_F(ScrollboxKeys, EveryKeyOfTheTable) {
         // The pager's own letters mean nothing here, and ring nothing.
         {"other keys", 3, 2, {'l', 'L', 'S', '/', 'n', TUI_KEY_CLICK, KEY_MOUSE}, 3, 2, 0},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        box->view.top_line = c.top;
-        box->view.left_offset = c.left;
-        EXPECT_EQ(bells_for(box, c.keys), c.bells);
-        EXPECT_EQ(box->view.top_line, c.want_top);
-        EXPECT_EQ(box->view.left_offset, c.want_left);
-        EXPECT_EQ(box->exit_reason, TUI_EXIT_UNDECIDED);
-        EXPECT_EQ(box->result_value.number, -1);
-        // What shows follows the view.
-        EXPECT_EQ(screen.row(0), lines[c.want_top].substr(c.want_left, 40));
-    }
+    linestest::check_scrolling(
+        &box->view, cases, [&](const std::vector<int> &keys) { return bells_for(box, keys); },
+        [&](const linestest::ScrollCase &c) {
+            EXPECT_EQ(box->exit_reason, TUI_EXIT_UNDECIDED);
+            EXPECT_EQ(box->result_value.number, -1);
+            // What shows follows the view.
+            EXPECT_EQ(screen.row(0), lines[c.want_top].substr(c.want_left, 40));
+        });
 }
 
 TEST_F(ScrollboxKeys, LettersReadAsTheKeysTheyStandFor) {
@@ -677,23 +651,26 @@ TEST_F(ScrollboxSave, DumpFailuresLeaveNothingBehind) {
 
 TEST_F(ScrollboxSave, SaveAsksForTheNameAndReports) {
     g_tui_scrollbox_notice = record_notice;
-    std::string path = tmp / "saved.txt";
-    screen.type(path + "\r");
-    tui_scrollbox_save(box);
-    EXPECT_EQ(g_notice.calls, 1);
-    EXPECT_EQ(g_notice.title, "<C></B/5>Save Successful");
-    EXPECT_EQ(g_notice.message, "<C>There were 4 lines saved to the file");
-    EXPECT_EQ(g_notice.file, path);
-    EXPECT_EQ(testkit::read_file(path), "first\nsecond\n\nqqq third\n");
-    EXPECT_EQ(form->widget_count, 1);  // the question is gone
-
-    std::string failing = tmp / "missing/saved.txt";
-    screen.type(failing + "\r");
-    tui_scrollbox_save(box);
-    EXPECT_EQ(g_notice.calls, 2);
-    EXPECT_EQ(g_notice.title, "<C></B/16>Error");
-    EXPECT_EQ(g_notice.message, "<C>Could not save to the file.");
-    EXPECT_EQ(g_notice.file, failing);
+    const struct {
+        std::string name;  // typed
+        const char *title, *message;
+    } cases[] = {
+        {tmp / "saved.txt", "<C></B/5>Save Successful",
+         "<C>There were 4 lines saved to the file"},
+        {tmp / "missing/saved.txt", "<C></B/16>Error", "<C>Could not save to the file."},
+    };
+    int calls = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.type(c.name + "\r");
+        tui_scrollbox_save(box);
+        EXPECT_EQ(g_notice.calls, ++calls);
+        EXPECT_EQ(g_notice.title, c.title);
+        EXPECT_EQ(g_notice.message, c.message);
+        EXPECT_EQ(g_notice.file, c.name);
+        EXPECT_EQ(form->widget_count, 1);  // the question is gone
+    }
+    EXPECT_EQ(testkit::read_file(tmp / "saved.txt"), "first\nsecond\n\nqqq third\n");
 
     // Escape saves nothing and reports nothing.
     screen.feed({'o', 't', 'h', 'e', 'r', 27});
@@ -702,6 +679,15 @@ TEST_F(ScrollboxSave, SaveAsksForTheNameAndReports) {
     EXPECT_FALSE(testkit::exists(tmp / "other"));
     // The box shows again where the question stood.
     EXPECT_EQ(screen.row(0), "first");
+
+    // A resize ends the question as Escape does and reaches the caller.
+    screen.resize_while_blocked(30, 90, [&] {
+        tui_scrollbox_save(box);
+        return 0;
+    });
+    EXPECT_EQ(g_notice.calls, 2);
+    EXPECT_EQ(tui_read_key(box), KEY_RESIZE);
+    EXPECT_EQ(form->widget_count, 1);
 
     // Without a hook the outcome shows nothing.
     g_tui_scrollbox_notice = nullptr;

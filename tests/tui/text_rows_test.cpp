@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/tui/pty_screen.h"
+#include "tui/lines_fixture.h"
 #include "tui/text_rows.h"
 #include "tui/tui.h"
 
@@ -11,11 +12,8 @@ namespace {
 
 std::vector<std::string> texts(const tui_text_rows_t &rows) {
     std::vector<std::string> out;
-    for (int i = 0; i < rows.count; ++i) {
-        char *text = rows.cells[i] != nullptr ? tui_cells_to_text(rows.cells[i]) : nullptr;
-        out.push_back(text != nullptr ? text : "");
-        tui_free_chars(text);
-    }
+    for (int i = 0; i < rows.count; ++i)
+        out.push_back(linestest::text_of(rows.cells[i]));
     return out;
 }
 
