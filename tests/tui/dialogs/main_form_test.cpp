@@ -181,4 +181,25 @@ TEST_F(MainFormTest, TheMouseConnection) {
     }
 }
 
+testkit::PtyOptions colourless_terminal() {
+    testkit::PtyOptions options = bare_terminal();
+    options.term = "vt100";
+    return options;
+}
+
+class ColourlessMainFormTest : public ::testing::Test {
+protected:
+    testkit::PtyScreen screen{colourless_terminal()};
+};
+
+TEST_F(ColourlessMainFormTest, TheDefaultColoursStay) {
+    tui_form_t *form = ui_screen_create();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(has_colors());
+    EXPECT_EQ(screen.row(0), TITLE);
+    EXPECT_TRUE(screen.cell(0, 0).attrs & A_BOLD);
+    EXPECT_EQ(screen.row(24), HELP_LINE.substr(0, 80));
+    ui_screen_release(form);
+}
+
 }  // namespace
