@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cwchar>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,31 +10,8 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string &screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-struct Place {
-    int x = -1;
-    int y = -1;
-};
-
-// Where the text stands on the screen, columns counted in characters.
-Place place_of(const std::string &screen, const std::string &text) {
-    std::vector<std::string> lines = lines_of(screen);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        size_t at = lines[y].find(text);
-        if (at == std::string::npos)
-            continue;
-        std::string prefix = lines[y].substr(0, at);
-        return {static_cast<int>(std::mbstowcs(nullptr, prefix.c_str(), 0)), static_cast<int>(y)};
-    }
-    return {};
-}
+using testkit::place_on_screen;
+using testkit::screen_lines;
 
 TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     setlocale(LC_ALL, "C.UTF-8");
@@ -46,9 +21,9 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     // The two-byte character of the path shows as one.
     EXPECT_NE(screen.find("Kits in /srv/kits/élodie"), std::string::npos) << screen;
     // The 40-column label is centred, its text centred in it.
-    EXPECT_EQ(place_of(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
     EXPECT_NE(screen.find("┤ Box ├"), std::string::npos) << screen;
-    std::vector<std::string> lines = lines_of(screen);
+    std::vector<std::string> lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[24].rfind("focus: One", 0), 0u) << screen;
 
@@ -61,11 +36,11 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
 
     // The focused box shows its label reversed in white on red.
     std::string attributed = tmux.capture(true);
-    std::string one_line = lines_of(attributed)[place_of(screen, "One").y];
+    std::string one_line = screen_lines(attributed)[place_on_screen(screen, "One").y];
     EXPECT_NE(one_line.find("7m"), std::string::npos) << one_line;
     EXPECT_NE(one_line.find("41m"), std::string::npos) << one_line;
 
-    Place three = place_of(tmux.capture(), "Three");
+    testkit::ScreenPlace three = place_on_screen(tmux.capture(), "Three");
     ASSERT_GE(three.x, 0);
     tmux.click(three.x + 1, three.y);
     ASSERT_TRUE(tmux.wait_for("focus: Three | key: click | click: Three")) << tmux.capture();
@@ -79,10 +54,10 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     tmux.resize(100, 30);
     ASSERT_TRUE(tmux.wait_for("size: 100x30")) << tmux.capture();
     screen = tmux.capture();
-    lines = lines_of(screen);
+    lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].rfind("focus: Three", 0), 0u) << screen;
-    EXPECT_EQ(place_of(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
 
     tmux.send_text("q");
     EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
