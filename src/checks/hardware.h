@@ -57,6 +57,9 @@ int hw_hcl_parse_line(std::string_view line, uint16_t *vendor, uint16_t *device,
 // "SLOT CCCC: VVVV:DDDD". 1 when it is one of them.
 int hw_pci_parse_line(std::string_view line, std::string *slot, unsigned *class_code,
                       uint16_t *vendor, uint16_t *device);
+// The storage and network controllers of a whole "lspci -n" listing, added
+// to the list; -1 when memory runs out.
+int hw_pci_parse_listing(std::string_view listing, pci_device_list_t *list);
 // 1 when the slot is hexadecimal digits, ':' and '.' only (and not empty).
 int hw_pci_slot_valid(std::string_view slot);
 // The lspci to run: the injected one, else the first candidate that exists.

@@ -102,3 +102,22 @@ int hw_pci_slot_valid(std::string_view slot) {
             return 0;
     return 1;
 }
+
+int hw_pci_parse_listing(std::string_view listing, pci_device_list_t *list) {
+    size_t pos = 0;
+    while (pos < listing.size()) {
+        size_t end = listing.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = listing.size();
+        std::string_view line = listing.substr(pos, end - pos);
+        pos = end + 1;
+        std::string slot;
+        unsigned class_code = 0;
+        uint16_t vendor = 0, device = 0;
+        if (hw_pci_parse_line(line, &slot, &class_code, &vendor, &device) &&
+            hw_pci_class_checked(class_code) &&
+            hw_pci_list_add(list, vendor, device, slot.c_str(), nullptr, nullptr) != 0)
+            return -1;
+    }
+    return 0;
+}

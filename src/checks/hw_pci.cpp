@@ -49,24 +49,7 @@ int hw_pci_scan(pci_device_list_t *list) {
     int status = -1;
     if (proc_capture(argv, &out, &status) != 0)
         return -1;
-    size_t pos = 0;
-    while (pos < out.size()) {
-        size_t end = out.find('\n', pos);
-        if (end == std::string::npos)
-            end = out.size();
-        std::string_view line(out.data() + pos, end - pos);
-        pos = end + 1;
-        std::string slot;
-        unsigned class_code = 0;
-        uint16_t vendor = 0, device = 0;
-        if (hw_pci_parse_line(line, &slot, &class_code, &vendor, &device) &&
-            hw_pci_class_checked(class_code) &&
-            hw_pci_list_add(list, vendor, device, slot.c_str(), nullptr, nullptr) != 0) {
-            hw_pci_list_free(list);
-            return -1;
-        }
-    }
-    if (status != 0) {
+    if (hw_pci_parse_listing(out, list) != 0 || status != 0) {
         hw_pci_list_free(list);
         return -1;
     }

@@ -28,7 +28,7 @@ const char *const README_TEXT[] = {
     "    # ./calivane-4.7.0-<build_version>.brantiq-x86_64.sfx",
     "",
     "Detailed information on how to install the Calivane Orvelle 4.7 software on",
-    "your server can be found at " KR_MAKER_DOCS,
+    ("your server can be found at " KR_MAKER_DOCS),
     "in the Quorvant Calivane Orvelle Installation Guide. Using Calivane",
     "Orvelle 4.7 is covered in the other documents located at the same address.",
 };
