@@ -34,21 +34,11 @@ bool writable(const chtype *cells, int length) {
     return true;
 }
 
-// Two round trips that still break and are being mended apart from the fuzz
-// targets: a TAB kept raw in a box title, and a pair above 99 (pairs combined
-// bit by bit) written back as one tag. Drop this once the reader holds both.
-bool known_gap(const chtype *cells, int length) {
-    for (int i = 0; i < length; ++i)
-        if ((cells[i] & A_CHARTEXT) == '\t' || PAIR_NUMBER(static_cast<int>(cells[i])) > 99)
-            return true;
-    return false;
-}
-
 // Cells, then their markup, then cells again: the same characters,
 // attributes and pairs, line cells as their plain characters.
 void round_trip(const chtype *cells, int length) {
     const int compared = length == 0 ? 1 : length;  // an empty text's attribute cell
-    if (!writable(cells, length) || known_gap(cells, compared))
+    if (!writable(cells, length))
         return;
     chars_ptr markup(tui_cells_to_markup(cells));
     if (!markup)

@@ -93,11 +93,17 @@ int config_load(context_t *ctx) {
     size_t size = 0;
     char key[CONFIG_LINE_SIZE];
     for (ssize_t len; (len = getline(&line, &size, in.get())) >= 0;) {
-        // A line longer than the buffer is dropped whole, never read in
-        // pieces that would pass for lines of their own.
-        if (len - (line[len - 1] == '\n') > CONFIG_LINE_SIZE - 2) {
+        // A line longer than the buffer holds (its line end aside) is
+        // dropped whole, never read in pieces that would pass for lines of
+        // their own.
+        ssize_t chars = len;
+        if (chars > 0 && line[chars - 1] == '\n')
+            --chars;
+        if (chars > 0 && line[chars - 1] == '\r')
+            --chars;
+        if (chars > CONFIG_LINE_SIZE - 1) {
             log_message(LOG_WARN, "[config] ignoring a line longer than %d characters in %s",
-                        CONFIG_LINE_SIZE - 2, ctx->conf_path);
+                        CONFIG_LINE_SIZE - 1, ctx->conf_path);
             continue;
         }
         const char *value = config_parse_line(line, key);

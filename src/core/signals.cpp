@@ -1,5 +1,7 @@
 // Run-mode flags and the signal handlers that set them. Handlers only store
-// into a volatile sig_atomic_t; the main thread polls.
+// into a volatile sig_atomic_t (the resize handler also passes its signal on
+// to the key reader's thread); the main thread polls.
+#include <pthread.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -14,6 +16,9 @@ volatile sig_atomic_t g_terminate_requested = 0;
 volatile sig_atomic_t g_resize_pending = 0;
 
 namespace {
+
+// The thread that installed the resize handler: the one that reads keys.
+pthread_t g_key_thread;
 
 int install(int sig, void (*handler)(int), bool block_all, int flags) {
     struct sigaction sa {};
@@ -32,10 +37,20 @@ int install(int sig, void (*handler)(int), bool block_all, int flags) {
 
 }  // namespace
 
-void ctx_on_sigwinch(int) { g_resize_pending = 1; }
+void ctx_on_sigwinch(int) {
+    int saved = errno;
+    g_resize_pending = 1;
+    // The key reader lets the signal in only while it waits, so a terminal's
+    // signal that comes just before may be taken by another thread (the
+    // BitTorrent library's): passed on, it ends that wait.
+    if (!pthread_equal(pthread_self(), g_key_thread))
+        pthread_kill(g_key_thread, SIGWINCH);
+    errno = saved;
+}
 
 int ctx_set_sigwinch() {
     g_resize_pending = 0;
+    g_key_thread = pthread_self();
     // No SA_RESTART: a blocked key read must fail with EINTR so the key
     // reader turns it into a resize.
     return install(SIGWINCH, ctx_on_sigwinch, true, 0);

@@ -74,6 +74,10 @@ char *tui_cells_to_markup(const chtype *cells) {
     // A cell takes a few dozen bytes of tags at the most; positions are ints.
     if (cells == nullptr || tui_cells_len(cells) > INT_MAX / 64)
         return nullptr;
+    // Markup that read back as another colour would be a wrong answer.
+    for (int i = 0; cells[i] != 0; ++i)
+        if (PAIR_NUMBER(cells[i]) > TUI_MARKUP_MAX_PAIR)
+            return nullptr;
     int size = write_markup(nullptr, cells);
     auto *markup = static_cast<char *>(std::malloc(size + 1));
     if (markup == nullptr)

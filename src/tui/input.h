@@ -35,7 +35,8 @@ inline void tui_bind_substitute(int kind, tui_widget_t *widget, int key, int sub
 
 // Reads one key for the widget from its key window: a pending resize first
 // (KEY_RESIZE), then substitutions, the control map, mouse routing. -1 on a
-// failed read.
+// failed read, and when the window's delay (nodelay, wtimeout) passes with
+// nothing to read.
 int tui_read_key(tui_widget_t *widget);
 // The same; function_key is 1 for a key code of 257 to 511.
 int tui_read_key_with_flag(tui_widget_t *widget, int *function_key);
@@ -50,6 +51,11 @@ int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
 // started on another terminal.
 void tui_set_terminal_fd(int fd);
 int tui_terminal_fd();
+// The descriptor curses reads keys from, which the key reader waits on:
+// standard input unless curses was started on another terminal (newterm's
+// input stream).
+void tui_set_input_fd(int fd);
+int tui_input_fd();
 
 // The message box or pager that runs modally now, or none.
 extern tui_widget_t *g_current_modal;

@@ -1,17 +1,26 @@
 // The key reader: resize, substitutions, the control map, mouse events.
+#include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 
 #include "core/context.h"
 #include "tui/input.h"
 
 tui_widget_t *g_current_modal = nullptr;
 
+// Tests set it to signal between the resize test and the wait; nothing else
+// does.
+void (*g_tui_key_wait_hook)() = nullptr;
+
 namespace {
 
 int g_terminal_fd = STDOUT_FILENO;
+int g_input_fd = STDIN_FILENO;
 
 // The last read was interrupted by a signal. In keypad mode curses keeps
 // that failed read in its input queue and hands it out again on the next
@@ -44,11 +53,110 @@ int handle_resize() {
     return KEY_RESIZE;
 }
 
+// Reads what is there without waiting (curses still waits the escape delay
+// for the rest of a sequence).
+int read_ready(WINDOW *window, wint_t *value) {
+    int delay = wgetdelay(window);
+    wtimeout(window, 0);
+    errno = 0;
+    int got = wget_wch(window, value);
+    if (got == ERR && errno != EINTR && g_read_interrupted) {
+        g_read_interrupted = false;
+        errno = 0;
+        got = wget_wch(window, value);
+    }
+    int error = errno;
+    g_read_interrupted = got == ERR && error == EINTR;
+    wtimeout(window, delay);
+    errno = error;
+    return got;
+}
+
+enum class wait_result_t { input, closed, resize, nothing };
+
+// Waits for the terminal's input for delay milliseconds (for ever when
+// negative). SIGWINCH stays blocked from the test of the resize flag until
+// the wait, which alone lets it in: a resize that comes in between ends the
+// wait instead of being seen only after the next key.
+wait_result_t wait_for_input(int delay) {
+    sigset_t winch, saved;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    pthread_sigmask(SIG_BLOCK, &winch, &saved);
+    wait_result_t result = wait_result_t::resize;
+    if (!g_resize_pending) {
+        if (g_tui_key_wait_hook != nullptr)
+            g_tui_key_wait_hook();
+        struct pollfd input = {.fd = g_input_fd, .events = POLLIN, .revents = 0};
+        struct timespec timeout = {.tv_sec = delay / 1000, .tv_nsec = delay % 1000 * 1000000L};
+        int ready = ppoll(&input, 1, delay < 0 ? nullptr : &timeout, &saved);
+        int pending = 0;
+        if (ready > 0)
+            // A hung-up terminal, or input at its end, has nothing to wait for.
+            result = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+                             ioctl(g_input_fd, FIONREAD, &pending) != 0 || pending == 0
+                         ? wait_result_t::closed
+                         : wait_result_t::input;
+        else if (!(ready < 0 && errno == EINTR && g_resize_pending))
+            result = wait_result_t::nothing;
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return result;
+}
+
+// What is left of a delay that started at start; -1 stays for ever.
+int delay_left(int delay, const timespec &start) {
+    if (delay < 0)
+        return delay;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long spent = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+    return spent >= delay ? 0 : delay - static_cast<int>(spent);
+}
+
+// One key or key code from the window: what curses holds already (keys
+// pushed back, bytes read ahead for an escape sequence) is read before any
+// wait, since the descriptor shows nothing of it; the wait keeps the
+// window's delay. ERR with errno EINTR after an interrupted read, and with
+// resized set when a resize ended the wait.
+int read_value(WINDOW *window, wint_t *value, bool *resized) {
+    int delay = wgetdelay(window);
+    timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int got = read_ready(window, value);
+        if (got != ERR || errno == EINTR)
+            return got;
+        int left = delay_left(delay, start);
+        if (left == 0)
+            return ERR;
+        switch (wait_for_input(left)) {
+        case wait_result_t::input:
+            // Bytes that give no key (a mouse press without its release)
+            // are read and the wait goes on.
+            continue;
+        case wait_result_t::closed:
+            return read_ready(window, value);
+        case wait_result_t::resize:
+            *resized = true;
+            errno = 0;
+            return ERR;
+        case wait_result_t::nothing:
+            errno = 0;
+            return ERR;
+        }
+    }
+}
+
 }  // namespace
 
 void tui_set_terminal_fd(int fd) { g_terminal_fd = fd; }
 
 int tui_terminal_fd() { return g_terminal_fd; }
+
+void tui_set_input_fd(int fd) { g_input_fd = fd; }
+
+int tui_input_fd() { return g_input_fd; }
 
 int tui_map_key(int key, int is_key_code) {
     if (is_key_code)
@@ -64,24 +172,14 @@ int tui_map_key(int key, int is_key_code) {
 int tui_read_key(tui_widget_t *widget) {
     if (widget == nullptr || widget->key_window == nullptr)
         return -1;
-    // A resize that came while no read was blocked.
+    // A resize that came while no read was waiting.
     if (g_resize_pending)
         return handle_resize();
     wint_t value = 0;
-    errno = 0;
-    int got = wget_wch(widget->key_window, &value);
-    if (got == ERR && errno != EINTR && g_read_interrupted) {
-        g_read_interrupted = false;
-        errno = 0;
-        got = wget_wch(widget->key_window, &value);
-    }
-    if (got == ERR) {
-        if (errno != EINTR)
-            return -1;
-        g_read_interrupted = true;
-        return g_resize_pending ? handle_resize() : -1;
-    }
-    g_read_interrupted = false;
+    bool resized = false;
+    int got = read_value(widget->key_window, &value, &resized);
+    if (got == ERR)
+        return resized || (errno == EINTR && g_resize_pending) ? handle_resize() : -1;
     int is_key_code = got == KEY_CODE_YES;
     int key = static_cast<int>(value);
     if (!is_key_code && key > 255)

@@ -57,6 +57,8 @@ struct cell_sink_t {
                 out[count + k] = cell;
         count += n;
     }
+    // Blanks up to the next multiple of 8 cells, at least one.
+    void put_tab(chtype attrs) { put(' ' | attrs, 8 - count % 8); }
 };
 
 // Both passes run this; returns the attribute set in force at the end.
@@ -77,8 +79,12 @@ chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification)
             i = 3;
         } else if (tag == 'B' && at(2) == '=') {
             sink.put(' ', 3);
-            for (i = 3; i < len && text[i] != '>'; ++i)
-                sink.put(static_cast<unsigned char>(text[i]) | A_BOLD);
+            for (i = 3; i < len && text[i] != '>'; ++i) {
+                if (text[i] == '\t')
+                    sink.put_tab(A_BOLD);
+                else
+                    sink.put(static_cast<unsigned char>(text[i]) | A_BOLD);
+            }
             if (i < len) {
                 sink.put(' ');
                 ++i;
@@ -109,7 +115,7 @@ chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification)
                 sink.put('<' | attrs);
                 i += 2;
             } else if (c == '\t') {
-                sink.put(' ' | attrs, 8 - sink.count % 8);
+                sink.put_tab(attrs);
                 ++i;
             } else {
                 sink.put(c | attrs);
@@ -235,10 +241,18 @@ int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to) {
             if (buffer != nullptr)
                 buffer[position] = *s;
     };
-    auto emit_number = [&](int n) {
-        char digits[12];
-        std::snprintf(digits, sizeof digits, "%d", n);
-        emit(digits);
+    // An item names a pair of two digits at most; a larger pair, which only
+    // setting pairs one after the other makes, is written as such parts.
+    auto emit_pair = [&](char sign, int pair) {
+        pair &= TUI_MARKUP_MAX_PAIR;
+        int parts[] = {pair > 99 ? 64 : 0, pair > 99 ? pair & ~64 : pair};
+        for (int part : parts) {
+            if (part == 0)
+                continue;
+            char item[8];
+            std::snprintf(item, sizeof item, "%c%d", sign, part);
+            emit(item);
+        }
     };
     from &= ~A_CHARTEXT;
     to &= ~A_CHARTEXT;
@@ -260,14 +274,10 @@ int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to) {
             int to_pair = PAIR_NUMBER(to);
             // Pairs combine bit by bit when set, so the old one is cleared
             // before the new one is set.
-            if (from_pair != 0) {
-                emit("!");
-                emit_number(from_pair);
-            }
-            if (to_pair != 0) {
-                emit("/");
-                emit_number(to_pair);
-            }
+            if (from_pair != 0)
+                emit_pair('!', from_pair);
+            if (to_pair != 0)
+                emit_pair('/', to_pair);
             from = (from & ~A_COLOR) | (to & A_COLOR);
             wrote = true;
         }

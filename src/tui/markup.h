@@ -26,6 +26,10 @@ enum tui_position_t : int {
 // Indent and repeat counts of outside texts are cut to this many cells.
 constexpr int TUI_MARKUP_MAX_COUNT = 4096;
 
+// The largest colour pair markup can give: items of two digits at most,
+// combined bit by bit.
+constexpr int TUI_MARKUP_MAX_PAIR = 127;
+
 // Converts markup to a new cell string ended by two zero cells (one zero
 // cell for an empty text). When no cell is written the first cell carries
 // the attributes in force at the end ("</5>" gives pair 5 as background).
@@ -52,11 +56,14 @@ int tui_cells_compare_text(const char *text, const chtype *cells);
 
 // The reverse conversion: markup that converts back to the same characters,
 // attributes and colour pairs (line-drawing cells come back as their plain
-// characters). One limit: the language has no escape for a backslash
+// characters). None for cells of a pair above TUI_MARKUP_MAX_PAIR, which no
+// markup names. One limit: the language has no escape for a backslash
 // itself, so a backslash cell followed by a change of attributes does not
 // come back: the backslash escapes the tag's "<" and the tag shows as plain
 // text.
 char *tui_cells_to_markup(const chtype *cells);
 // Writes the tags that turn the attribute set from into to at position
-// (measures only when buffer is none); returns the position after them.
+// (measures only when buffer is none); returns the position after them. A
+// pair above 99 is written as parts that combine to it ("</64/36>" for 100);
+// pair bits above TUI_MARKUP_MAX_PAIR are not written.
 int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to);

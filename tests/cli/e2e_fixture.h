@@ -91,7 +91,7 @@ public:
             dup2(out, 1);
             dup2(err, 2);
             setenv("HOME", home.c_str(), 1);
-            setenv("LC_ALL", "C", 1);
+            testkit::set_locale_environment("C");
             for (const auto &[k, v] : env)
                 setenv(k.c_str(), v.c_str(), 1);
             const std::string program = testkit::program_path();

@@ -126,6 +126,37 @@ TEST_F(ConfigFile, OverlongLineIsDiscardedWhole) {
     EXPECT_STREQ(ctx_->proxy_login, "kept");
 }
 
+TEST_F(ConfigFile, LongestLineTheBufferHolds) {
+    // The buffer holds 4,095 characters and the zero byte; the line end does
+    // not count.
+    const struct {
+        size_t length;
+        const char *end;
+        bool kept;
+    } cases[] = {
+        {4094, "\n", true},  {4095, "\n", true},  {4096, "\n", false},
+        {4095, "\r\n", true}, {4096, "\r\n", false},
+        {4095, "", true},    {4096, "", false},  // the last line, without a line end
+    };
+    const std::string key = "REPOSITORY ";
+    for (const auto &c : cases) {
+        std::string value = "http://r/" + std::string(c.length - key.size() - 9, 'v');
+        ctx_set_field(ctx_->repository, CONTEXT_DEFAULTS.repository);
+        ctx_set_field(ctx_->proxy, "");
+        std::string after = *c.end != '\0' ? "PROXY after\n" : "";
+        size_t logged = log_.text().size();
+        load("PROXY before\n" + key + value + c.end + after);
+        SCOPED_TRACE(std::to_string(c.length) + (*c.end == '\r' ? " CRLF" : ""));
+        EXPECT_EQ(ctx_->repository == value, c.kept);
+        if (!c.kept) {
+            EXPECT_STREQ(ctx_->repository, CONTEXT_DEFAULTS.repository);
+        }
+        EXPECT_STREQ(ctx_->proxy, *c.end != '\0' ? "after" : "before");
+        EXPECT_EQ(log_.text().find("longer than 4095 characters", logged) != std::string::npos,
+                  !c.kept);
+    }
+}
+
 TEST_F(ConfigFile, ANulByteCutsItsLineOnly) {
     const char text[] = "PROXY_LOGIN\tbob\0evil\nPROXY=p:1\n";
     load(std::string(text, sizeof text - 1));

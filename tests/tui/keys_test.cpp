@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "core/context.h"
+#include "fixtures/tui/key_wait_hook.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
 
@@ -22,6 +26,7 @@ protected:
         reader = testkit::sample_widget_create(form, 0, 0, 10, 1, nullptr, "reader", 0, 1);
     }
     void TearDown() override {
+        g_tui_key_wait_hook = nullptr;
         tui_form_destroy_widgets(form);
         tui_form_destroy(form);
     }
@@ -174,6 +179,62 @@ TEST_F(KeysTest, ResizeBeforeTheReadIsNotLost) {
     EXPECT_EQ(read(), 'a');
 }
 
+TEST_F(KeysTest, ResizeJustBeforeTheWaitIsNotLost) {
+    // The signal comes after the reader found no resize pending and nothing
+    // to read: the wait must end at once, not after the next key.
+    const struct {
+        const char *sent;
+        void (*send)();
+    } cases[] = {
+        {"to the reading thread", [] { raise(SIGWINCH); }},
+        // As a terminal sends it: to the process, where another thread (here
+        // one of the fixture's) takes it while the reader holds it off.
+        {"to the process",
+         [] {
+             kill(getpid(), SIGWINCH);
+             for (int i = 0; i < 10000 && !g_resize_pending; ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }},
+    };
+    static void (*send)() = nullptr;
+    int rows = 30;
+    for (const auto &c : cases) {
+        screen.set_size(rows, 100);
+        send = c.send;
+        g_tui_key_wait_hook = [] {
+            g_tui_key_wait_hook = nullptr;
+            send();
+        };
+        EXPECT_EQ(screen.read_unblocked([this] { return read(); }, "x"), KEY_RESIZE) << c.sent;
+        EXPECT_EQ(g_resize_pending, 0) << c.sent;
+        EXPECT_EQ(LINES, rows) << c.sent;
+        EXPECT_EQ(COLS, 100) << c.sent;
+        ++rows;
+    }
+}
+
+TEST_F(KeysTest, WhatCursesHoldsIsReadWithoutWaiting) {
+    auto read_now = [this] { return screen.read_unblocked([this] { return read(); }, "!"); };
+    // Escape, then a byte that curses read while it looked for a sequence.
+    screen.type("\x1bx");
+    EXPECT_EQ(read(), 27);
+    EXPECT_EQ(read_now(), 'x');
+    // Keys pushed back come before bytes waiting on the terminal.
+    screen.type("t");
+    screen.feed({'a', KEY_LEFT});
+    EXPECT_EQ(read_now(), 'a');
+    EXPECT_EQ(read_now(), KEY_LEFT);
+    EXPECT_EQ(read(), 't');
+    // A lone Escape comes once the escape delay has passed.
+    screen.type("\x1b");
+    EXPECT_EQ(read(), 27);
+    // A window with a timeout: nothing gives -1, a key is read.
+    wtimeout(reader->key_window, 20);
+    EXPECT_EQ(read(), -1);
+    screen.type("k");
+    EXPECT_EQ(read(), 'k');
+}
+
 TEST_F(KeysTest, ResizeWithoutAUsableSize) {
     int terminal = tui_terminal_fd();
     tui_set_terminal_fd(-1);  // the size query fails
@@ -201,6 +262,16 @@ TEST_F(KeysTest, FailedReads) {
                                    [this] { return read(); });
     sigaction(SIGUSR1, &old, nullptr);
     EXPECT_EQ(key, -1);
+
+    // A terminal whose input has hung up: -1 at once, no waiting for ever.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[1]);
+    int terminal = tui_input_fd();
+    tui_set_input_fd(ends[0]);
+    EXPECT_EQ(read(), -1);
+    tui_set_input_fd(terminal);
+    close(ends[0]);
 
     nodelay(reader->key_window, TRUE);  // nothing to read
     EXPECT_EQ(read(), -1);

@@ -72,6 +72,10 @@ TEST_F(MarkupTest, EveryTag) {
         {"<I=12>", repeat(' ', 12), TUI_POS_LEFT},
         {"<B=Note>x", text("   ") + text("Note", A_BOLD) + text(" x"), TUI_POS_LEFT},
         {"<B=open", text("   ") + text("open", A_BOLD), TUI_POS_LEFT},
+        // A tab in the bullet expands like any other, counted from the start.
+        {"<B=a\tb>x", text("   ") + text("a", A_BOLD) + repeat(' ' | A_BOLD, 4) +
+                          text("b", A_BOLD) + text(" x"),
+         TUI_POS_LEFT},
         {"</B>Ok<!B> now", text("Ok", A_BOLD) + text(" now"), TUI_POS_LEFT},
         {"</B/29>T<!B!29>t", text("T", A_BOLD | pair) + text("t"), TUI_POS_LEFT},
         {"</D>d</K>k</R>r</S>s</U>u",
@@ -81,6 +85,7 @@ TEST_F(MarkupTest, EveryTag) {
          TUI_POS_LEFT},
         // Pairs combine bit by bit; clearing takes their bits away.
         {"</5/57>x", text("x", cp(61)), TUI_POS_LEFT},
+        {"</57/70>x", text("x", cp(127)), TUI_POS_LEFT},  // past the two digits of a tag
         {"</61>a<!5>b<!57>c", text("a", cp(61)) + text("b", cp(56)) + text("c"),
          TUI_POS_LEFT},
         {"</7>one digit", text("one digit", cp(7)), TUI_POS_LEFT},
@@ -213,6 +218,13 @@ TEST_F(MarkupTest, ReverseConversionRoundTrips) {
         "</29>a<!29></33>b",
         "a<b \\ c",
         "</R/2>x<!R>y",
+        "<B=Note\tand\t\tmore>x\ty",
+        "<B=\t>",
+        "\t<B=x>",
+        // Pairs that only combine past 99.
+        "</57/70>a</B>b<!57>c",
+        "</64/36>hundred</27>127<!99!28>none",
+        "</99/28>x</5>y",
     };
     for (const char *markup : texts) {
         chtype *cells = tui_markup_to_cells(markup, nullptr, nullptr);
@@ -227,6 +239,18 @@ TEST_F(MarkupTest, ReverseConversionRoundTrips) {
     }
 }
 
+TEST_F(MarkupTest, PairsNoMarkupCanNameAreRefused) {
+    // Two-digit pairs combine to 127 at most.
+    for (int pair : {128, 200, 255}) {
+        chtype cells[] = {'a', 'x' | cp(pair), 0, 0};
+        EXPECT_EQ(tui_cells_to_markup(cells), nullptr) << pair;
+    }
+    chtype fits[] = {'x' | cp(127), 0, 0};
+    char *markup = tui_cells_to_markup(fits);
+    EXPECT_STREQ(markup, "</64/63>x");
+    tui_free_chars(markup);
+}
+
 TEST_F(MarkupTest, AttributeDeltaTags) {
     struct Case {
         chtype from, to;
@@ -238,6 +262,11 @@ TEST_F(MarkupTest, AttributeDeltaTags) {
         {A_BOLD | A_UNDERLINE, 0, "<!B><!U>"},
         {cp(5), 0, "<!5>"},
         {cp(5), cp(57), "<!5/57>"},
+        // Two digits name pairs up to 99; larger ones are written as parts.
+        {0, cp(100), "</64/36>"},
+        {0, A_BOLD | cp(127), "</B/64/63>"},
+        {cp(127), cp(99), "<!64!63/99>"},
+        {cp(101), 0, "<!64!37>"},
         {A_ALTCHARSET, 0, ""},  // the line-drawing bit is not written
     };
     for (const Case &c : cases) {

@@ -1,11 +1,17 @@
 // The toolkit in a real terminal: the demo program in tmux, driven with
-// keys, a mouse click and a resize, read back from the pane.
+// keys, a mouse click and a resize, read back from the pane; and the locale
+// that every program a test starts runs in.
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
+
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
+#include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/tmux_session.h"
 
 namespace {
@@ -61,6 +67,46 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
 
     tmux.send_text("q");
     EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
+}
+
+// Writes its environment to the file.
+std::vector<std::string> env_to(const std::string &path) {
+    return {"/bin/sh", "-c", "env > \"$0\"", path};
+}
+
+// The locale variables among the lines that env wrote, sorted.
+std::vector<std::string> locale_lines(const std::string &output) {
+    std::vector<std::string> found;
+    for (const std::string &line : screen_lines(output))
+        if (line.rfind("LC_", 0) == 0 || line.rfind("LANG", 0) == 0)
+            found.push_back(line);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(TerminalTest, ProgramsRunInTheTestsLocaleWhateverTheCallerSets) {
+    // As a CI job or script might leave them.
+    setenv("LC_ALL", "C", 1);
+    setenv("LC_CTYPE", "POSIX", 1);
+    setenv("LC_MESSAGES", "C", 1);
+    setenv("LANGUAGE", "fr", 1);
+    setenv("LANG", "C", 1);
+    const std::vector<std::string> expected = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+
+    testkit::TempDir tmp;
+    ASSERT_EQ(testkit::run(env_to(tmp / "run")).status, 0);
+    EXPECT_EQ(locale_lines(testkit::read_file(tmp / "run")), expected);
+    {
+        testkit::TmuxSession tmux(env_to(tmp / "pane"));
+        ASSERT_EQ(tmux.wait_exit(), 0) << tmux.capture();
+        EXPECT_EQ(locale_lines(testkit::read_file(tmp / "pane")), expected);
+    }
+    {
+        testkit::PtyScreen screen;
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+        EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+    }
+    testkit::set_locale_environment(testkit::TEST_LOCALE);
 }
 
 }  // namespace
