@@ -155,7 +155,7 @@ TEST_F(CancelQuestionTest, KeysTypedOnTheTerminal) {
         SCOPED_TRACE(step.bytes);
         screen.type(step.bytes);
         // As the transfer loops do: wait until the terminal has input.
-        pollfd input = {.fd = tui_terminal_fd(), .events = POLLIN, .revents = 0};
+        pollfd input = {.fd = tui_input_fd(), .events = POLLIN, .revents = 0};
         ASSERT_EQ(::poll(&input, 1, 5000), 1);
         EXPECT_EQ(poll(), step.result);
         EXPECT_EQ(question() != nullptr, step.open) << screen.text();
