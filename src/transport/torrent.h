@@ -57,6 +57,9 @@ int torrent_get_progress(float *progress, torrent_state_t *state);
 // 1 once the torrent has completed and its fast-resume file is settled.
 int torrent_is_finished();
 void torrent_stop();
+// While downloading, starts writing what has come to disk without waiting:
+// the end of the download then waits only for the last of it.
+void torrent_start_writeback();
 const char *torrent_last_error();
 // 1 when the last file error was a full disk.
 int torrent_disk_full();

@@ -142,6 +142,7 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
             continue;  // no report in a pass that had input
         }
         if (steady::now() >= next_report) {
+            torrent_start_writeback();
             torrent_report_progress(progress, console);
             next_report = steady::now() + PASS;
         }

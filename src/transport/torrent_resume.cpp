@@ -29,6 +29,18 @@ void for_each_payload_file(const std::string &save_dir, const lt::torrent_info &
             fn(files.file_path(i, save_dir));
 }
 
+// Calls fn with each payload file that exists, open for reading.
+template <class Fn>
+void for_each_open_payload_file(const std::string &save_dir, const lt::torrent_info &ti, Fn fn) {
+    for_each_payload_file(save_dir, ti, [&](const std::string &file) {
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            fn(fd);
+            close(fd);
+        }
+    });
+}
+
 bool read_whole(const std::string &path, std::vector<char> *data, timespec *mtime) {
     file_ptr f(fopen(path.c_str(), "rbe"));
     struct stat st {};
@@ -40,6 +52,13 @@ bool read_whole(const std::string &path, std::vector<char> *data, timespec *mtim
         return false;
     *mtime = st.st_mtim;
     return true;
+}
+
+// Pieces marked present or checked past the torrent's last one: the file
+// was not written for this torrent as it is.
+bool names_missing_pieces(const lt::add_torrent_params &resume, const lt::torrent_info &ti) {
+    return resume.have_pieces.size() > ti.num_pieces() ||
+           resume.verified_pieces.size() > ti.num_pieces();
 }
 
 }  // namespace
@@ -60,7 +79,7 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
         return false;
     lt::error_code ec;
     lt::add_torrent_params resume = lt::read_resume_data(data, ec);
-    if (ec || resume.info_hashes != ti.info_hashes())
+    if (ec || resume.info_hashes != ti.info_hashes() || names_missing_pieces(resume, ti))
         return false;
     bool changed = false;
     for_each_payload_file(save_dir, ti, [&](const std::string &file) {
@@ -88,6 +107,11 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
     return true;
 }
 
+void torrent_payload_writeback(const std::string &save_dir, const lt::torrent_info &ti) {
+    for_each_open_payload_file(save_dir, ti,
+                               [](int fd) { sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
+}
+
 bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &ti,
                           const lt::add_torrent_params &resume) {
     const std::string path = torrent_resume_path(save_dir, ti);
@@ -95,13 +119,7 @@ bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &t
         return false;
     // The resume data must never be newer on disk than the payload it
     // vouches for.
-    for_each_payload_file(save_dir, ti, [](const std::string &file) {
-        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            fdatasync(fd);
-            close(fd);
-        }
-    });
+    for_each_open_payload_file(save_dir, ti, [](int fd) { fdatasync(fd); });
     const std::vector<char> data = lt::write_resume_data_buf(resume);
     const std::string temp = path + ".part";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -18,8 +18,8 @@ std::string torrent_resume_path(const std::string &save_dir, const lt::torrent_i
 
 // Takes into *params the pieces that the resume file holds as present (and
 // nothing else of it) when it may be trusted; false (and *params untouched)
-// when it is missing, empty, corrupt, of another torrent or older than a
-// payload file.
+// when it is missing, empty, corrupt, of another torrent, marks pieces the
+// torrent does not have, or is older than a payload file.
 bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti,
                          lt::add_torrent_params *params);
 
@@ -28,3 +28,8 @@ bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti
 // when it could not be written.
 bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &ti,
                           const lt::add_torrent_params &resume);
+
+// Starts writing the payload's changed pages to disk without waiting for
+// them: the flush before the resume file then finds little left, and the
+// end of a download does not wait for all of it at once.
+void torrent_payload_writeback(const std::string &save_dir, const lt::torrent_info &ti);

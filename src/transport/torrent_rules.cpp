@@ -152,6 +152,13 @@ void on_file_error(const torrent_alert_t &a, torrent_sources_t *, time_t *, time
 
 void on_peer_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *since, time_t now,
                     torrent_verdict_t *v) {
+    // A web seed that answered with something it can't serve from (a whole
+    // file for a range) never will: it fails as it would by its own alert.
+    // A connection that could not be made is tried again as any peer's.
+    if (!a.url.empty() && !a.connect_failure) {
+        on_webseed_failed(a, s, since, now, v);
+        return;
+    }
     on_other(a, s, since, now, v);
     // While other peers are connected the torrent is not cut off: a failed
     // connection is only logged.

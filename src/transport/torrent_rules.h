@@ -29,7 +29,9 @@ enum torrent_alert_kind_t {
 struct torrent_alert_t {
     torrent_alert_kind_t kind;
     std::string message;  // the library's text, masked and filtered for the log
-    std::string url;      // the web seed or tracker (masked and filtered)
+    // The web seed or tracker (masked and filtered); for a peer failure, the
+    // web seed whose connection failed, empty for a BitTorrent peer.
+    std::string url;
     int http_status;      // tracker failures: the HTTP status, 0 without an answer
     int versions;         // tracker alerts: the protocol versions announced (below)
     std::string endpoint;  // tracker alerts: the listen address announced from

@@ -9,6 +9,7 @@
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/fingerprint.hpp>
+#include <libtorrent/mmap_disk_io.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +30,7 @@
 #include "transport/torrent.h"
 #include "transport/torrent_resume.h"
 #include "transport/torrent_rules.h"
+#include "transport/torrent_webseeds.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ struct active_torrent_t {
     std::string save_dir;
     torrent_state_t state = TORRENT_IDLE;
     torrent_sources_t sources{};
+    std::shared_ptr<torrent_webseed_map> webseeds;
     bool resume_pending = false;
     std::chrono::steady_clock::time_point resume_asked;
     bool disk_full = false;
@@ -103,6 +107,25 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     s.set_int(sp::max_allowed_in_request_queue, 1026);
     s.set_int(sp::max_out_request_queue, 1026);
     s.set_int(sp::peer_timeout, 60);
+    // Peers that share one address (behind a NAT, or on one host) are peers
+    // each: kept as one, that one can be our own port from the tracker's
+    // list, and the connection to ourselves then bans the address with
+    // every seeder behind it.
+    s.set_bool(sp::allow_multiple_connections_per_ip, true);
+    // Resident memory that stays small whatever the payload's size (bench/):
+    // the payload is written and read back for hashing with pwrite and
+    // pread, never mapped, so its pages stay the page cache's. Mapped, they
+    // counted as the process's own and grew with the payload.
+    s.set_int(sp::disk_write_mode, sp::always_pwrite);
+    s.set_int(sp::mmap_file_size_cutoff, std::numeric_limits<int>::max());
+    // A fixed socket buffer: autotuned, it grows to many megabytes that the
+    // library then reads at once into its own memory, and is no faster.
+    s.set_int(sp::recv_socket_buffer_size, 1 << 20);
+    // Two disk threads write and hash as fast as ten, with a third less CPU
+    // time; a full check of a payload already on disk (no trusted resume
+    // file) runs faster with two threads hashing than with one.
+    s.set_int(sp::aio_threads, 2);
+    s.set_int(sp::hashing_threads, 2);
     if (ctx != nullptr) {
         torrent_proxy_t proxy = torrent_parse_proxy(ctx->proxy);
         if (proxy.set) {
@@ -130,8 +153,11 @@ lt::session &session_get() {
             sigaddset(&keep, sig);
         pthread_sigmask(SIG_BLOCK, &keep, &old);
         try {
-            h.session =
-                std::make_unique<lt::session>(lt::session_params(torrent_settings(nullptr)));
+            lt::session_params params(torrent_settings(nullptr));
+            // The threaded back end, with the settings above that keep it
+            // from mapping the payload.
+            params.disk_io_constructor = lt::mmap_disk_io_constructor;
+            h.session = std::make_unique<lt::session>(std::move(params));
         } catch (...) {
             pthread_sigmask(SIG_SETMASK, &old, nullptr);
             throw;
@@ -196,12 +222,21 @@ int connected_peers() {
     }
 }
 
-// The alert's text; a web seed that answered with an error status says so
-// in its own words.
-std::string alert_text(const lt::alert *a) {
+// The web seed whose connection reported an error; empty for any other
+// alert.
+std::string webseed_of(const lt::alert *a) {
+    const auto *p = lt::alert_cast<lt::peer_error_alert>(a);
+    return p != nullptr && g_active.webseeds ? g_active.webseeds->url_at(p->endpoint) : "";
+}
+
+// The alert's text; a web seed that answered with an error status, or with
+// something unusable, says so in its own words.
+std::string alert_text(const lt::alert *a, const std::string &webseed) {
     if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a); u != nullptr && !u->error &&
                                                                 u->error_message()[0] != '\0')
         return u->error_message();
+    if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a); p != nullptr && !webseed.empty())
+        return p->error.message();
     return a->message();
 }
 
@@ -239,7 +274,8 @@ void describe_tracker(const lt::tracker_alert *t, torrent_alert_t *d) {
     d->endpoints = announced_from(t->tracker_url());
 }
 
-torrent_alert_t describe(const lt::alert *a, const std::string &message) {
+torrent_alert_t describe(const lt::alert *a, const std::string &message,
+                         const std::string &webseed) {
     torrent_alert_t d{.kind = TORRENT_ALERT_OTHER,
                       .message = message,
                       .url = "",
@@ -272,6 +308,8 @@ torrent_alert_t describe(const lt::alert *a, const std::string &message) {
     } else if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a)) {
         d.kind = TORRENT_ALERT_PEER_FAILED;
         d.connect_failure = connect_failure(p->error);
+        if (!webseed.empty())
+            d.url = shown_url(webseed.c_str());
     } else if (const auto *p = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
         d.kind = TORRENT_ALERT_PEER_FAILED;
         d.connect_failure = connect_failure(p->error);
@@ -365,6 +403,8 @@ int torrent_start(const char *torrent_path, const char *save_dir, const context_
         params.save_path = save_dir;
         params.storage_mode = lt::storage_mode_sparse;
         params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
+        next.webseeds = std::make_shared<torrent_webseed_map>();
+        torrent_webseed_map::watch(next.webseeds, &params);
         torrent_resume_load(save_dir, *ti, &params);
         next.handle = ses.add_torrent(std::move(params));
         next.handle.set_download_limit(-1);
@@ -385,9 +425,11 @@ int torrent_poll_alert(torrent_event_t *event) {
         if (a == nullptr)
             return 0;
         // Alert texts carry what trackers, web seeds and peers say.
-        const std::string message = util_sanitize_text(torrent_mask_passwords(alert_text(a)));
+        const std::string webseed = webseed_of(a);
+        const std::string message =
+            util_sanitize_text(torrent_mask_passwords(alert_text(a, webseed)));
         set_last_error(message);
-        torrent_verdict_t v = torrent_translate(describe(a, message), &g_active.sources,
+        torrent_verdict_t v = torrent_translate(describe(a, message, webseed), &g_active.sources,
                                                 &g_tracker_error_since, g_torrent_clock(nullptr));
         if (g_active.state != TORRENT_IDLE)
             act_on(a, v);
@@ -476,6 +518,11 @@ void torrent_stop() {
         set_last_error(e.what());
     }
     g_active = active_torrent_t{};
+}
+
+void torrent_start_writeback() {
+    if (g_active.state == TORRENT_DOWNLOADING)
+        torrent_payload_writeback(g_active.save_dir, *g_active.ti);
 }
 
 const char *torrent_last_error() { return g_torrent_last_error; }

@@ -98,6 +98,45 @@ TEST(TorrentRules, EachSourceIsUsedUpOncePerUrl) {
          });
 }
 
+TEST(TorrentRules, APeerErrorOnAWebSeedsConnectionIsThatWebSeedFailing) {
+    // A web seed that answers a range with the whole file: the library
+    // reports an error on the web seed's connection, not a web seed alert.
+    auto range_a = alert(TORRENT_ALERT_PEER_FAILED, "http://a/file");
+    auto range_b = alert(TORRENT_ALERT_PEER_FAILED, "http://b/file");
+    auto refused_a = alert(TORRENT_ALERT_PEER_FAILED, "http://a/file", 0, true);
+    struct Case {
+        const char *name;
+        torrent_sources_t sources;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the only source", sources(0, 1), {{range_a, 1, TORRENT_EVENT_WEBSEED_FAILED}}},
+        {"counted once with the web seed's own alerts",
+         sources(0, 2),
+         {{range_a, 1, TORRENT_EVENT_NONE},
+          {alert(TORRENT_ALERT_WEBSEED_FAILED, "http://a/file"), 2, TORRENT_EVENT_NONE},
+          {range_a, 3, TORRENT_EVENT_NONE},
+          {range_b, 4, TORRENT_EVENT_WEBSEED_FAILED}}},
+        {"a tracker left keeps the torrent going",
+         sources(1, 1),
+         {{range_a, 1, TORRENT_EVENT_NONE},
+          {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 100,
+           TORRENT_EVENT_NONE},
+          {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 200,
+           TORRENT_EVENT_TRACKER_FAILED}}},
+        {"a connection that could not be made is tried again",
+         sources(0, 1),
+         {{refused_a, 1, TORRENT_EVENT_NONE, true}, {range_a, 2, TORRENT_EVENT_WEBSEED_FAILED}}},
+        {"a BitTorrent peer's error is only logged",
+         sources(0, 1),
+         {{alert(TORRENT_ALERT_PEER_FAILED), 1, TORRENT_EVENT_NONE}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c.sources, 0, c.steps);
+    }
+}
+
 TEST(TorrentRules, AHybridTorrentsTrackerIsUsedUpOnceBothVersionsFailed) {
     // A tracker that knows only one of the two info-hashes still serves.
     auto v2 = alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 200);
@@ -211,6 +250,8 @@ TEST(TorrentRules, LogLines) {
         {alert(TORRENT_ALERT_WEBSEED_FAILED, "http://w/f"), LOG_WARN,
          "[http transport] general error (msg) for url http://w/f"},
         {alert(TORRENT_ALERT_PEER_FAILED, "", 0, true), LOG_INFO, "[transport] msg"},
+        {alert(TORRENT_ALERT_PEER_FAILED, "http://w/f"), LOG_WARN,
+         "[http transport] general error (msg) for url http://w/f"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 0), LOG_WARN,
          "[transport] timeout downloading (msg)"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 400), LOG_WARN,

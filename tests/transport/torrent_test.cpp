@@ -1,10 +1,12 @@
 // The BitTorrent transport against a python3-libtorrent seeder behind
 // opentracker, nginx as a web seed and squid as the proxy, all on 127.0.0.1.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
+#include "fixtures/poll.h"
 #include "fixtures/servers.h"
 #include "transport/torrent.h"
 #include "transport_fixture.h"
@@ -40,6 +42,28 @@ time_t twenty_seconds_per_reading(time_t *) {
     return now += 20;
 }
 
+// A file system of its own at dir, of the given size, unmounted at the end;
+// mounting needs the privilege to, which a test may not have.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string &dir, const std::string &size) : dir_(dir) {
+        mkdir(dir.c_str(), 0755);
+        mounted_ = mount("kr-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         ("size=" + size).c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_)
+            umount2(dir_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+};
+
 class TorrentTest : public TransportTest {
 protected:
     void SetUp() override {
@@ -71,6 +95,24 @@ protected:
 
     std::string payload_path() const { return save_dir_ + "/archive.bin"; }
     std::string resume_path() const { return save_dir_ + "/.archive.bin.fastresume"; }
+
+    // A resume file made by hand for the last torrent made (a v1 one), with
+    // more bencoded keys after its info-hash.
+    void write_resume(const std::string &keys) const {
+        std::string hash;
+        for (size_t i = 0; i + 1 < info_hash_.size(); i += 2)
+            hash += static_cast<char>(std::stoi(info_hash_.substr(i, 2), nullptr, 16));
+        testkit::write_file(resume_path(), "d11:file-format22:libtorrent resume file"
+                                           "12:file-versioni1e9:info-hash20:" +
+                                               hash + keys + "e");
+    }
+
+    // Changes one byte of the downloaded payload, its size kept.
+    void flip_payload_byte(size_t at) const {
+        std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(static_cast<char>(payload_[at] ^ 0x40));
+    }
 
     std::string seed_dir_, save_dir_, payload_, info_hash_;
 };
@@ -113,6 +155,33 @@ TEST_F(TorrentTest, FromASeederFoundThroughTheTracker) {
     EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
     EXPECT_TRUE(testkit::exists(resume_path()));
     EXPECT_EQ(progress_calls().back().title, "completed");
+}
+
+TEST_F(TorrentTest, OurOwnAddressInTheTrackersListLeavesThePeersOfTheSameHost) {
+    // Every peer here is on 127.0.0.1, as peers behind one address are. The
+    // tracker (nginx) lists the seeder, then ourselves: the connection to
+    // ourselves must not cost the seeder.
+    const std::string listen = "127.0.0.1:" + std::to_string(testkit::free_port());
+    Override<const char *> listening(g_torrent_listen_interfaces, listen.c_str());
+    const int tracker_port = testkit::free_port();
+    std::string torrent = make_torrent(
+        {.trackers = {"http://127.0.0.1:" + std::to_string(tracker_port) + "/announce"},
+         .web_seeds = {},
+         .v1_only = true,
+         .piece_size = 0});
+    testkit::Seeder seeder(torrent, seed_dir_);
+    auto peer = [](const std::string &port) { return "d2:ip9:127.0.0.14:porti" + port + "ee"; };
+    const std::string reply = "d8:intervali1800e5:peersl" + peer(std::to_string(seeder.port())) +
+                              peer(listen.substr(listen.find(':') + 1)) + "ee";
+    NginxServer tracker(seed_dir_, {.limit_rate = "",
+                                    .extra = "    location /announce { return 200 \"" + reply +
+                                             "\"; }",
+                                    .tls = false,
+                                    .port = tracker_port});
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
 }
 
 TEST_F(TorrentTest, ATrackerThatAnswersIsKeptWhenAnotherListenAddressCannotReachIt) {
@@ -180,14 +249,9 @@ TEST_F(TorrentTest, PeersNamedByAResumeFileAreNotTried) {
                                         .web_seeds = {slow.url("/archive.bin")},
                                         .v1_only = true,
                                         .piece_size = 0});
-    std::string hash;
-    for (size_t i = 0; i + 1 < info_hash_.size(); i += 2)
-        hash += static_cast<char>(std::stoi(info_hash_.substr(i, 2), nullptr, 16));
     const std::string address{'\x7f', '\0', '\0', '\x01', static_cast<char>(peer.port() >> 8),
                               static_cast<char>(peer.port() & 0xff)};
-    testkit::write_file(resume_path(), "d11:file-format22:libtorrent resume file"
-                                       "12:file-versioni1e9:info-hash20:" + hash +
-                                           "5:peers6:" + address + "e");
+    write_resume("5:peers6:" + address);
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
@@ -233,11 +297,7 @@ TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
     NginxServer web(seed_dir_);
     std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
-    {
-        std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(1 << 20);
-        f.put(static_cast<char>(payload_[1 << 20] ^ 0x40));
-    }
+    flip_payload_byte(1 << 20);
     struct stat resume {};
     ASSERT_EQ(stat(resume_path().c_str(), &resume), 0);
     timespec later[2] = {resume.st_mtim, resume.st_mtim};
@@ -253,6 +313,24 @@ TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
     EXPECT_EQ(web.requests().size(), requests_before + 1);
 }
 
+TEST_F(TorrentTest, AResumeFileThatMarksMorePiecesThanTheTorrentHasIsNotTrusted) {
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent({.trackers = {},
+                                        .web_seeds = {web.url("/archive.bin")},
+                                        .v1_only = true,
+                                        .piece_size = 256 << 10});  // 16 pieces
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+    // A byte changed, and only then a resume file written that has all 16
+    // pieces present and a 17th.
+    flip_payload_byte(1 << 20);
+    write_resume("6:pieces17:" + std::string(17, '\x01'));
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    // The data was checked and the damaged piece came again.
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+}
+
 TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
     NginxServer web(seed_dir_);
     std::string url = web.url("/missing.bin");
@@ -260,6 +338,39 @@ TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
 
     EXPECT_EQ(download(torrent), OP_ERROR);
     EXPECT_EQ(last_message(), "[http transport] general error (404 Not Found) for url " + url);
+}
+
+TEST_F(TorrentTest, AWebSeedThatCannotServeRangesEndsTheDownload) {
+    // nginx without byte ranges answers every request with the whole file. A
+    // payload larger than one web seed request can then never come.
+    testkit::write_file(seed_dir_ + "/large.bin", std::string(48 << 20, 'x'));
+    NginxServer web(seed_dir_,
+                    {.limit_rate = "", .extra = "    max_ranges 0;", .tls = false, .port = 0});
+    std::string url = web.url("/large.bin");
+    std::string torrent = make_torrent(web_seeded(url), "large.bin");
+
+    EXPECT_EQ(download(torrent), OP_ERROR);
+    EXPECT_EQ(last_message(), "[http transport] general error (invalid HTTP range) for url " + url);
+    // The server did ignore the range (logged once the connection is gone).
+    ASSERT_TRUE(testkit::poll_until([&] { return !web.requests().empty(); },
+                                    std::chrono::seconds(10)));
+    EXPECT_NE(web.requests().front().find("GET /large.bin 200 bytes="), std::string::npos)
+        << web.requests().front();
+}
+
+TEST_F(TorrentTest, AFullDiskEndsTheDownloadWithItsReason) {
+    SmallFileSystem small(tmp_ / "small", "1m");
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    NginxServer web(seed_dir_);
+    std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
+
+    EXPECT_EQ(download(torrent, nullptr, tmp_ / "small"), OP_ERROR);
+
+    EXPECT_EQ(last_message(), "[transport] cannot write to file " + (tmp_ / "meta/archive.bin") +
+                                  " (No space left on device)");
+    EXPECT_NE(log_.text().find("[WARN] [transport] general file error ("), std::string::npos)
+        << log_.text();
 }
 
 TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
@@ -346,6 +457,10 @@ TEST_F(TorrentTest, AHungUpTerminalOrMouseIsNoLongerWatched) {
     NginxServer slow(seed_dir_, {.limit_rate = "2m", .extra = "", .tls = false, .port = 0});
     std::string torrent = make_torrent(web_seeded(slow.url("/archive.bin")));
     PathBuffer buf(torrent);
+    // The process's first start makes the session, which costs this thread
+    // nearly what a spinning loop would: a start that fails at the
+    // torrent file makes it outside the measurement.
+    ASSERT_EQ(torrent_start((tmp_ / "none.torrent").c_str(), save_dir_.c_str(), ctx_.get()), 1);
     Measured m{};
     {
         HungUpInput gone;
