@@ -186,6 +186,29 @@ TEST_F(CancelQuestionTest, APollWithNothingWaitingDoesNotWait) {
     sigaction(SIGALRM, &saved, nullptr);
 }
 
+TEST_F(ProgressTest, AMessageBoxMadeWithoutARun) {
+    form_ptr form(tui_form_create(stdscr));
+    const char *rows[] = {"<C>First row", "second"};
+    const char *buttons[] = {"[ A ]", "[ B ]", "[ C ]"};
+    // The current button given, or the first for one that does not exist.
+    for (int current : {2, 3, -1}) {
+        SCOPED_TRACE(current);
+        tui_msgbox_t *box =
+            ui_dialog_create(form.get(), rows, 2, buttons, 3, "<C><#RT> Hi <#LT>", current);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(form->widget_count, 1) << "it lies over the form";
+        EXPECT_EQ(g_current_modal, nullptr) << "it does not run";
+        EXPECT_TRUE(screen.contains("First row")) << "drawn at once";
+        EXPECT_TRUE(highlighted(screen.find(current == 2 ? "[ C ]" : "[ A ]"), 5)) << screen.text();
+        EXPECT_TRUE(screen.contains("├")) << "with its separator";
+        EXPECT_EQ(screen.cell(getbegy(box->window.get()) + 1, getbegx(box->window.get()) + 1).pair,
+                  57);
+        tui_widget_destroy(box);
+    }
+    const char *none[] = {"x"};
+    EXPECT_EQ(ui_dialog_create(form.get(), none, 1, buttons, 0, nullptr, 0), nullptr);
+}
+
 TEST_F(CancelQuestionTest, NoDialogNoQuestion) {
     screen.feed({KEY_ENTER});
     EXPECT_EQ(ui_progress_poll_cancel(nullptr, QUESTION), 0);
