@@ -177,10 +177,7 @@ chtype tui_button_group_get_highlight(const tui_button_group_t *group) {
 }
 
 void tui_button_group_set_box(tui_button_group_t *group, int boxed) {
-    if (group == nullptr)
-        return;
-    group->boxed = boxed;
-    group->border_width = boxed ? 1 : 0;
+    tui_kind_set_box(group, boxed);
 }
 
 int tui_button_group_get_box(const tui_button_group_t *group) {

@@ -47,12 +47,20 @@ void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_heigh
 }
 
 void tui_frame_move_shadowed(WINDOW *parent, WINDOW *window, window_ptr *shadow, int shadowed,
-                             int box_width, int box_height, int x, int y, int relative) {
+                             int box_width, int box_height, int x, int y, int relative,
+                             std::initializer_list<WINDOW *> subwindows, int shadow_width) {
     shadow->reset();
+    int old_x = window != nullptr ? getbegx(window) : -1;
+    int old_y = window != nullptr ? getbegy(window) : -1;
     tui_frame_move(parent, window, box_width, box_height, x, y, relative, {window});
-    if (shadowed && window != nullptr)
-        shadow->reset(tui_frame_shadow(parent, getbegx(window), getbegy(window), box_width,
-                                       box_height, 0));
+    if (window == nullptr)
+        return;
+    for (WINDOW *w : subwindows)
+        tui_window_shift(w, getbegx(window) - old_x, getbegy(window) - old_y);
+    if (shadowed)
+        shadow->reset(tui_frame_shadow(parent, getbegx(window), getbegy(window),
+                                       shadow_width > 0 ? shadow_width : box_width, box_height,
+                                       0));
 }
 
 void tui_frame_erase(const tui_widget_t *widget, std::initializer_list<WINDOW *> windows) {

@@ -36,9 +36,13 @@ void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_heigh
 // place rather than shifted, so that a shadow that finds no room there (at
 // the screen's edge) is dropped instead of staying behind where the box
 // was; it comes back after a move to where there is room. The old shadow
-// is erased first, so that the parent's refresh paints over it.
+// is erased first, so that the parent's refresh paints over it. The
+// subwindows of window move with it; the shadow is shadow_width wide (0:
+// as wide as the box).
 void tui_frame_move_shadowed(WINDOW *parent, WINDOW *window, window_ptr *shadow, int shadowed,
-                             int box_width, int box_height, int x, int y, int relative);
+                             int box_width, int box_height, int x, int y, int relative,
+                             std::initializer_list<WINDOW *> subwindows = {},
+                             int shadow_width = 0);
 
 // The body of every erase slot: nothing unless the widget is live; then
 // each window of the list is erased from the terminal, in the list's order.

@@ -3,6 +3,14 @@
 
 #include "tui/input.h"
 
+int tui_kind_set_box(tui_widget_t *widget, int boxed) {
+    if (widget == nullptr)
+        return 0;
+    widget->boxed = boxed;
+    widget->border_width = boxed ? 1 : 0;
+    return widget->border_width;
+}
+
 tui_key_step_t tui_key_begin(tui_widget_t *widget, tui_exit_reason_t *exit_copy, int key) {
     tui_set_exit_reason(widget, exit_copy, 0);
     int kind = widget->ops->kind;
@@ -24,8 +32,18 @@ void tui_key_end(tui_widget_t *widget, int key) {
         widget->post_hook(widget->ops->kind, widget, widget->post_hook_data, key);
 }
 
+int tui_modal_run_filter(int *key) {
+    if (*key == KEY_MOUSE)
+        return 0;
+    if (*key == TUI_KEY_CLICK)
+        *key = KEY_ENTER;
+    return 1;
+}
+
 int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
-                      tui_run_filter_fn_t filter) {
+                      tui_run_filter_fn_t filter, tui_run_handler_fn_t handle) {
+    if (handle == nullptr)
+        handle = widget->ops->handle_key;
     for (;;) {
         int key = keys != nullptr ? *keys++ : tui_read_key_with_flag(widget, nullptr);
         if (keys != nullptr ? key == 0 : key == -1) {
@@ -34,7 +52,7 @@ int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const 
         }
         if (keys == nullptr && filter != nullptr && filter(&key) == 0)
             continue;
-        int result = widget->ops->handle_key(widget, key);
+        int result = handle(widget, key);
         if (*exit_copy != TUI_EXIT_UNDECIDED)
             return result;
     }

@@ -19,6 +19,10 @@ constexpr tui_widget_ops_t tui_kind_ops(tui_widget_ops_t ops) {
     return ops;
 }
 
+// boxed and border_width (1 when boxed, else 0) of any kind; returns the
+// border width, 0 for none.
+int tui_kind_set_box(tui_widget_t *widget, int boxed);
+
 // How the first steps of handle_key left a key.
 enum tui_key_step_t : int {
     TUI_KEY_OWN = 0,        // the kind handles the key itself
@@ -35,6 +39,9 @@ void tui_key_end(tui_widget_t *widget, int key);
 // A run's view of a key read from the terminal: 0 drops it (the run reads
 // the next one), otherwise it may change the key first.
 using tui_run_filter_fn_t = int (*)(int *key);
+// The filter of a modal run (the message box, the pager): a click that
+// chose nothing is dropped, one that chose something is Enter.
+int tui_modal_run_filter(int *key);
 
 // The loop of a kind's run: hands keys to the handle_key slot until
 // *exit_copy is no longer UNDECIDED. The keys come from the zero-terminated
@@ -43,9 +50,12 @@ using tui_run_filter_fn_t = int (*)(int *key);
 // filter when one is given; a failed read ends the run the same way, so
 // that a terminal that went away does not keep the loop spinning. Returns
 // what the last handle_key returned, 0 when the list ran out or the read
-// failed.
+// failed. A kind whose run takes keys its handle_key slot does not (the
+// pager, whose slot takes none), or that ends its run on keys of its own,
+// passes its handler as handle.
+using tui_run_handler_fn_t = int (*)(tui_widget_t *widget, int key);
 int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
-                      tui_run_filter_fn_t filter);
+                      tui_run_filter_fn_t filter, tui_run_handler_fn_t handle = nullptr);
 
 // The record of a widget when it is live and of the kind, else none.
 template <class Kind>

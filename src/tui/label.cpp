@@ -92,13 +92,7 @@ void tui_label_set_lines(tui_label_t *label, const char *const *rows, int count)
     tui_label_draw(label, label->boxed);
 }
 
-int tui_label_set_box(tui_label_t *label, int boxed) {
-    if (label == nullptr)
-        return 0;
-    label->boxed = boxed;
-    label->border_width = boxed ? 1 : 0;
-    return label->border_width;
-}
+int tui_label_set_box(tui_label_t *label, int boxed) { return tui_kind_set_box(label, boxed); }
 
 void tui_label_set(tui_label_t *label, const char *const *rows, int count, int boxed) {
     tui_label_set_lines(label, rows, count);

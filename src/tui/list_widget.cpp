@@ -118,13 +118,7 @@ chtype tui_list_get_highlight(const tui_list_widget_t *list) {
     return list != nullptr ? list->highlight : 0;
 }
 
-int tui_list_set_box(tui_list_widget_t *list, int boxed) {
-    if (list == nullptr)
-        return 0;
-    list->boxed = boxed;
-    list->border_width = boxed ? 1 : 0;
-    return list->border_width;
-}
+int tui_list_set_box(tui_list_widget_t *list, int boxed) { return tui_kind_set_box(list, boxed); }
 
 int tui_list_get_box(const tui_list_widget_t *list) { return list != nullptr ? list->boxed : 0; }
 

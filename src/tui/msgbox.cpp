@@ -52,16 +52,6 @@ const tui_button_keys_t KEYS = {
     .redraw = redraw,
 };
 
-// Keys read for a modal run: a click that chose no button is dropped, one
-// that chose a button is Enter.
-int run_filter(int *key) {
-    if (*key == KEY_MOUSE)
-        return 0;
-    if (*key == TUI_KEY_CLICK)
-        *key = KEY_ENTER;
-    return 1;
-}
-
 }  // namespace
 
 const tui_widget_ops_t TUI_MSGBOX_OPS = tui_kind_ops({
@@ -141,7 +131,7 @@ int tui_msgbox_run(tui_msgbox_t *box, const int *keys) {
     tui_modal_scope modal(box);
     curs_set(1);
     tui_msgbox_draw(box, box->boxed);
-    if (tui_kind_run_keys(box, &box->exit_copy, keys, run_filter) == 0)
+    if (tui_kind_run_keys(box, &box->exit_copy, keys, tui_modal_run_filter) == 0)
         return -1;
     return box->result_value.number;
 }
@@ -170,12 +160,7 @@ int tui_msgbox_get_separator(const tui_msgbox_t *box) {
     return box != nullptr ? box->separator : 0;
 }
 
-void tui_msgbox_set_box(tui_msgbox_t *box, int boxed) {
-    if (box == nullptr)
-        return;
-    box->boxed = boxed;
-    box->border_width = boxed ? 1 : 0;
-}
+void tui_msgbox_set_box(tui_msgbox_t *box, int boxed) { tui_kind_set_box(box, boxed); }
 
 int tui_msgbox_get_box(const tui_msgbox_t *box) { return box != nullptr ? box->boxed : 0; }
 

@@ -11,11 +11,7 @@
 #include "tui/util.h"
 
 int tui_range_field_set_box(tui_widget_t *widget, int boxed) {
-    if (widget == nullptr)
-        return 0;
-    widget->boxed = boxed;
-    widget->border_width = boxed ? 1 : 0;
-    return widget->border_width;
+    return tui_kind_set_box(widget, boxed);
 }
 
 template <class T>

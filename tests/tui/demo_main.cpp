@@ -1,14 +1,17 @@
-// A small program on the toolkit for the real-terminal test: three
-// focusable boxes, a path with a multi-byte character, and a status line at
-// the bottom that tells the focus, the last key, the last click and the
-// terminal's size. Tab and back-tab move the focus, a click focuses the box
-// under it, a resize lays the screen out again, q quits.
+// A small program on the toolkit for the real-terminal test. Without
+// arguments: three focusable boxes, a path with a multi-byte character, and
+// a status line at the bottom that tells the focus, the last key, the last
+// click and the terminal's size; Tab and back-tab move the focus, a click
+// focuses the box under it, a resize lays the screen out again, q quits.
+// With the argument "kinds": one widget of each kind (tui/demo_kinds.h).
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/context.h"
 #include "fixtures/tui/sample_widget.h"
+#include "tui/demo_kinds.h"
 
 using testkit::sample_widget_create;
 using testkit::sample_widget_set_label;
@@ -34,15 +37,6 @@ const char *name_of(const demo_t &demo, const tui_widget_t *widget) {
     return "none";
 }
 
-std::string key_name(int key) {
-    if (key == TUI_KEY_CLICK)
-        return "click";
-    if (tui_key_is_wide_char(key))
-        return "wide";
-    const char *name = keyname(key);
-    return name != nullptr ? name : std::to_string(key);
-}
-
 void show_status(demo_t &demo) {
     std::string text = std::string("</B>focus: ") + name_of(demo, tui_form_get_focus(demo.form)) +
                        " | key: " + tui_markup_escape(demo.last_key) +
@@ -62,17 +56,7 @@ void lay_out(demo_t &demo) {
     tui_form_refresh(demo.form);
 }
 
-}  // namespace
-
-int main() {
-    setlocale(LC_ALL, "");
-    ctx_set_sigwinch();
-    initscr();
-    tui_init_colors();
-    set_escdelay(100);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
-    wbkgd(stdscr, COLOR_PAIR(57));
-
+void demo_boxes() {
     demo_t demo;
     demo.form = tui_form_create(stdscr);
     for (int i = 0; i < 3; ++i) {
@@ -101,12 +85,28 @@ int main() {
         else if (key == KEY_RESIZE)
             lay_out(demo);
         if (key != KEY_RESIZE && key != KEY_MOUSE)
-            demo.last_key = key_name(key);
+            demo.last_key = demo_key_name(key);
         show_status(demo);
     }
 
     tui_form_destroy_widgets(demo.form);
     tui_form_destroy(demo.form);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    setlocale(LC_ALL, "");
+    ctx_set_sigwinch();
+    initscr();
+    tui_init_colors();
+    set_escdelay(100);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    wbkgd(stdscr, COLOR_PAIR(57));
+    if (argc > 1 && std::strcmp(argv[1], "kinds") == 0)
+        demo_kinds();
+    else
+        demo_boxes();
     tui_end();
     return 0;
 }

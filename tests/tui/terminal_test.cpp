@@ -1,5 +1,5 @@
 // The toolkit in a real terminal: the demo program in tmux, driven with
-// keys, a mouse click and a resize, read back from the pane; and the locale
+// keys, mouse clicks and a resize, read back from the pane; and the locale
 // that every program a test starts runs in.
 #include <gtest/gtest.h>
 
@@ -107,6 +107,110 @@ TEST(TerminalTest, ProgramsRunInTheTestsLocaleWhateverTheCallerSets) {
         EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C.UTF-8");
     }
     testkit::set_locale_environment(testkit::TEST_LOCALE);
+}
+
+// One widget of each kind: keys for each, then one click on each.
+TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
+    setlocale(LC_ALL, "C.UTF-8");
+    testkit::TmuxSession tmux({KR_TUI_DEMO, "kinds"}, 100, 34);
+    ASSERT_TRUE(tmux.wait_for("focus: buttons | key: none")) << tmux.capture();
+    std::string screen = tmux.capture();
+    const char *const shown[] = {
+        "Widget kinds", "[ One ]", "[ Three ]", "Name: ....", "Level ###", "Count   7",
+        "Notes", "(*)Standard kit", "[ ]Server", "log line 1", "Keep the changes?",
+        "[ Yes ] [ No ]", "pager line 1", "[ Back ]",
+    };
+    for (const char *text : shown)
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+
+    // Keys: each kind's own, each ending with its result.
+    const struct {
+        std::vector<std::string> keys;
+        std::string text;  // typed after the keys
+        std::vector<std::string> end;
+        std::string status;
+    } steps[] = {
+        {{"Right"}, "", {"Enter"}, "focus: buttons | key: KEY_ENTER | result: buttons=1"},
+        {{"Tab"}, "abc", {"Enter"}, "focus: field | key: KEY_ENTER | result: field=abc"},
+        {{"Tab", "Up", "Up"}, "", {"Enter"}, "focus: slider | key: KEY_ENTER | result: slider=5"},
+        {{"Tab", "Up"}, "", {"Tab"}, "focus: textarea | key: ^I | result: spinbox=8"},
+        {{}, "hi", {"Tab"}, "focus: radiolist | key: ^I | result: textarea=hi"},
+        {{"Down", "Space"}, "", {"Tab"}, "focus: checklist | key: ^I | result: radiolist=1"},
+        {{"Space"}, "", {"Tab"}, "focus: scrollbox | key: ^I | result: checklist=1"},
+        {{"Down", "Down"}, "", {"Tab"}, "focus: msgbox | key: ^I | result: scrollbox=1"},
+        {{"Right"}, "", {"Enter"}, "focus: msgbox | key: KEY_ENTER | result: msgbox=1"},
+    };
+    for (const auto &step : steps) {
+        if (!step.keys.empty())
+            tmux.send_keys(step.keys);
+        if (!step.text.empty())
+            tmux.send_text(step.text);
+        tmux.send_keys(step.end);
+        ASSERT_TRUE(tmux.wait_for(step.status)) << step.status << "\n" << tmux.capture();
+    }
+    screen = tmux.capture();
+    const char *const changed[] = {"Name: abc...", "Count   8", "(*)Full kit", "[X]Server"};
+    for (const char *text : changed)
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    // The scroll box moved down two lines.
+    EXPECT_EQ(screen.find("log line 2"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("log line 3"), std::string::npos) << screen;
+
+    // The pager runs on Enter: G shows its last lines, Enter chooses OK.
+    tmux.send_keys({"Tab"});
+    ASSERT_TRUE(tmux.wait_for("focus: pager | key: ^I")) << tmux.capture();
+    tmux.send_keys({"Enter"});
+    tmux.send_text("G");
+    ASSERT_TRUE(tmux.wait_for("pager line 30")) << tmux.capture();
+    EXPECT_EQ(tmux.capture().find("pager line 1 "), std::string::npos);
+    tmux.send_keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for("focus: pager | key: KEY_ENTER | result: pager=0"))
+        << tmux.capture();
+
+    // A click on each kind: the focus goes to it; on a button or an item it
+    // chooses.
+    screen = tmux.capture();
+    const struct {
+        std::string target;
+        int dx;
+        std::string status;  // after the click
+        std::string then;    // on the screen
+    } clicks[] = {
+        {"[ Three ]", 2, "focus: buttons | key: click | result: buttons=2", ""},
+        {"Name: abc", 7, "focus: field", ""},
+        {"Level ###", 1, "focus: slider", ""},
+        {"Count   8", 1, "focus: spinbox", ""},
+        {"hi   ", 0, "focus: textarea", ""},
+        {"( )Custom kit", 4, "focus: radiolist", "(*)Custom kit"},
+        {"[ ]Drivers", 4, "focus: checklist", "[X]Drivers"},
+        {"log line 4", 1, "focus: scrollbox", ""},
+        {"[ Yes ]", 2, "focus: msgbox | key: click | result: msgbox=0", ""},
+        {"[ Back ]", 2, "focus: pager | key: click | result: pager=1", ""},
+    };
+    for (const auto &click : clicks) {
+        Place at = place_of(screen, click.target);
+        ASSERT_GE(at.x, 0) << click.target << "\n" << screen;
+        tmux.click(at.x + click.dx, at.y);
+        ASSERT_TRUE(tmux.wait_for(click.status)) << click.target << "\n" << tmux.capture();
+        if (!click.then.empty()) {
+            ASSERT_TRUE(tmux.wait_for(click.then)) << click.then << "\n" << tmux.capture();
+        }
+    }
+    // A click on the label changes nothing: it never takes the focus.
+    Place label = place_of(screen, "Widget kinds");
+    tmux.click(label.x + 1, label.y);
+    tmux.send_text("x");
+    ASSERT_TRUE(tmux.wait_for("focus: pager | key: x | result: pager=1")) << tmux.capture();
+    // While the pager runs (from Enter on), a click on its button ends the
+    // run with it.
+    tmux.send_keys({"Enter"});
+    Place ok = place_of(screen, "[ OK ]");
+    tmux.click(ok.x + 1, ok.y);
+    ASSERT_TRUE(tmux.wait_for("focus: pager | key: KEY_ENTER | result: pager=0"))
+        << tmux.capture();
+
+    tmux.send_keys({"F10"});
+    EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
 }
 
 }  // namespace
