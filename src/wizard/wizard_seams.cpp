@@ -3,17 +3,17 @@
 
 #include "tui/dialogs/cancel_question.h"
 #include "tui/dialogs/progress_dialog.h"
+#include "tui/input.h"
 
 namespace {
-
-int g_keyboard_fd = STDIN_FILENO;
 
 void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
     ui_progress_destroy(dialog);
     tui_form_refresh(form);
 }
 
-int keyboard_fd() { return g_keyboard_fd; }
+// The descriptor curses reads the keys from.
+int keyboard_fd() { return tui_input_fd(); }
 
 int no_mouse_connection() { return 0; }
 
@@ -42,8 +42,7 @@ const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {
     .keyboard_fd = keyboard_fd,
 };
 
-void wizard_install_seams(int keyboard_fd) {
-    g_keyboard_fd = keyboard_fd;
+void wizard_install_seams() {
     inst_set_dialog_ops(&WIZARD_INSTALL_DIALOG_OPS);
     transfer_set_dialog_ops(&WIZARD_TRANSFER_DIALOG_OPS);
 }

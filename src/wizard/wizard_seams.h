@@ -7,16 +7,14 @@
 // them hands the layers pointers to them for the rest of the run.
 #pragma once
 
-#include <unistd.h>
-
 #include "install/install.h"
 #include "transport/progress.h"
 
 extern const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS;
 extern const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS;
 
-// Installs both tables; keyboard_fd is the descriptor curses reads the keys
-// from (standard input after initscr).
-void wizard_install_seams(int keyboard_fd = STDIN_FILENO);
+// Installs both tables. The transfers then watch the descriptor that curses
+// reads the keys from (tui_input_fd).
+void wizard_install_seams();
 // Takes both tables out again.
 void wizard_remove_seams();

@@ -16,8 +16,8 @@
 
 namespace {
 
-using testkit::lines_of;
-using testkit::place_of;
+using testkit::place_on_screen;
+using testkit::screen_lines;
 
 TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     setlocale(LC_ALL, "C.UTF-8");
@@ -27,9 +27,9 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     // The two-byte character of the path shows as one.
     EXPECT_NE(screen.find("Kits in /srv/kits/élodie"), std::string::npos) << screen;
     // The 40-column label is centred, its text centred in it.
-    EXPECT_EQ(place_of(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
     EXPECT_NE(screen.find("┤ Box ├"), std::string::npos) << screen;
-    std::vector<std::string> lines = lines_of(screen);
+    std::vector<std::string> lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[24].rfind("focus: One", 0), 0u) << screen;
 
@@ -42,11 +42,11 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
 
     // The focused box shows its label reversed in white on red.
     std::string attributed = tmux.capture(true);
-    std::string one_line = lines_of(attributed)[place_of(screen, "One").y];
+    std::string one_line = screen_lines(attributed)[place_on_screen(screen, "One").y];
     EXPECT_NE(one_line.find("7m"), std::string::npos) << one_line;
     EXPECT_NE(one_line.find("41m"), std::string::npos) << one_line;
 
-    testkit::PanePlace three = place_of(tmux.capture(), "Three");
+    testkit::ScreenPlace three = place_on_screen(tmux.capture(), "Three");
     ASSERT_GE(three.x, 0);
     tmux.click(three.x + 1, three.y);
     ASSERT_TRUE(tmux.wait_for("focus: Three | key: click | click: Three")) << tmux.capture();
@@ -60,10 +60,10 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     tmux.resize(100, 30);
     ASSERT_TRUE(tmux.wait_for("size: 100x30")) << tmux.capture();
     screen = tmux.capture();
-    lines = lines_of(screen);
+    lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].rfind("focus: Three", 0), 0u) << screen;
-    EXPECT_EQ(place_of(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
 
     tmux.send_text("q");
     EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
@@ -77,7 +77,7 @@ std::vector<std::string> env_to(const std::string &path) {
 // The locale variables among the lines that env wrote, sorted.
 std::vector<std::string> locale_lines(const std::string &output) {
     std::vector<std::string> found;
-    for (const std::string &line : lines_of(output))
+    for (const std::string &line : screen_lines(output))
         if (line.rfind("LC_", 0) == 0 || line.rfind("LANG", 0) == 0)
             found.push_back(line);
     std::sort(found.begin(), found.end());

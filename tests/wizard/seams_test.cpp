@@ -26,7 +26,7 @@ const char *const CHECKING =
 class SeamsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wizard_install_seams(tui_terminal_fd());
+        wizard_install_seams();
         form = tui_form_create(stdscr);
         const char *rows[] = {"the screen beneath"};
         tui_label_create(form, TUI_POS_CENTER, TUI_POS_CENTER, rows, 1, 0, 0);
@@ -119,7 +119,8 @@ TEST_F(SeamsTest, TheTransportsWatchTheKeyboardCursesReads) {
     ASSERT_NE(dialog, nullptr);
     int fds[2] = {-1, -1};
     ASSERT_EQ(transfer_input_fds(dialog, fds), 1);
-    EXPECT_EQ(fds[0], tui_terminal_fd());
+    EXPECT_EQ(fds[0], tui_input_fd());
+    EXPECT_NE(fds[0], 0) << "curses reads the test's terminal";
     EXPECT_EQ(transfer_input_fds(nullptr, fds), 0) << "no dialog, nothing watched";
     // The HTTP transfer hides the cursor that the dialog shows.
     curs_set(1);

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <clocale>
-#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,34 +29,13 @@ using namespace std::chrono_literals;
 constexpr int DONE = 1;
 constexpr int CANCELLED = 2;
 
-std::vector<std::string> lines_of(const std::string &screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-struct Place {
-    int x = -1;
-    int y = -1;
-};
-
-// Where the text stands on the screen, columns counted in characters.
-Place place_of(const std::string &screen, const std::string &text) {
-    std::vector<std::string> lines = lines_of(screen);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        size_t at = lines[y].find(text);
-        if (at != std::string::npos)
-            return {static_cast<int>(std::mbstowcs(nullptr, lines[y].substr(0, at).c_str(), 0)),
-                    static_cast<int>(y)};
-    }
-    return {};
-}
+using testkit::place_on_screen;
+using testkit::screen_lines;
+using testkit::ScreenPlace;
 
 // The line of the screen that holds the text; empty without one.
 std::string line_with(const std::string &screen, const std::string &text) {
-    for (const std::string &line : lines_of(screen))
+    for (const std::string &line : screen_lines(screen))
         if (line.find(text) != std::string::npos)
             return line;
     return "";
@@ -139,7 +117,7 @@ protected:
         return tmux_->capture();
     }
     void click_on(const std::string &text) {
-        Place at = place_of(tmux_->capture(), text);
+        ScreenPlace at = place_on_screen(tmux_->capture(), text);
         ASSERT_GE(at.x, 0) << text << "\n" << tmux_->capture();
         tmux_->click(at.x + 2, at.y);
     }
@@ -243,8 +221,8 @@ TEST_F(TransferDemoTest, AResizeWhileTheQuestionIsOpen) {
     EXPECT_TRUE(testkit::poll_until(
         [&] {
             std::string screen = tmux_->capture();
-            Place title = place_of(screen, "┤ Downloading files ├");
-            Place question = place_of(screen, "┤ Warning ├");
+            ScreenPlace title = place_on_screen(screen, "┤ Downloading files ├");
+            ScreenPlace question = place_on_screen(screen, "┤ Warning ├");
             return title.y == 11 && title.x == 20 + 19 && question.y == 12 && question.x == 39 + 5;
         },
         20s))
@@ -255,9 +233,9 @@ TEST_F(TransferDemoTest, AResizeWhileTheQuestionIsOpen) {
     wait_for("result: cancelled", 60000);
     // Once the dialog is gone the screen is laid out for the new size.
     EXPECT_TRUE(testkit::poll_until(
-        [&] { return place_of(tmux_->capture(), "result: cancelled").y == 29; }, 20s))
+        [&] { return place_on_screen(tmux_->capture(), "result: cancelled").y == 29; }, 20s))
         << tmux_->capture();
-    EXPECT_EQ(place_of(tmux_->capture(), "Transfer demo").y, 0);
+    EXPECT_EQ(place_on_screen(tmux_->capture(), "Transfer demo").y, 0);
     tmux_->send_text("q");
     EXPECT_EQ(tmux_->wait_exit(20000), CANCELLED);
 }

@@ -124,6 +124,14 @@ void set_bar(tui_slider_t *bar, const float value[2]) {
     bar->ops->draw(bar, bar->boxed);
 }
 
+// The open question on top, else the focused widget shown focused.
+void show_top(progress_dialog_t *progress, tui_form_t *dialog) {
+    if (tui_msgbox_t *question = progress->cancel_question)
+        question->ops->draw(question, question->boxed);
+    else
+        ui_progress_show_focus(dialog);
+}
+
 // A resize that came while nothing read the keyboard: the key reader takes
 // it (it reads nothing then) and resizes the screen.
 bool take_pending_resize(tui_form_t *dialog) {
@@ -215,10 +223,8 @@ void ui_progress_redraw(tui_form_t *dialog) {
         return;
     if (take_pending_resize(dialog))
         ui_progress_place(dialog);
-    if (tui_msgbox_t *question = progress->cancel_question)
-        question->ops->draw(question, question->boxed);
     else
-        ui_progress_show_focus(dialog);
+        show_top(progress, dialog);
 }
 
 void ui_progress_place(tui_form_t *dialog) {
@@ -247,10 +253,7 @@ void ui_progress_place(tui_form_t *dialog) {
     tui_window_refresh(stdscr);
     tui_form_refresh(progress->shadow_form.get());
     tui_form_refresh(dialog);
-    if (tui_msgbox_t *question = progress->cancel_question)
-        question->ops->draw(question, question->boxed);
-    else
-        ui_progress_show_focus(dialog);
+    show_top(progress, dialog);
 }
 
 void ui_progress_destroy(tui_form_t *dialog) {

@@ -155,7 +155,7 @@ TEST_F(CancelQuestionTest, KeysTypedOnTheTerminal) {
         SCOPED_TRACE(step.bytes);
         screen.type(step.bytes);
         // As the transfer loops do: wait until the terminal has input.
-        pollfd input = {.fd = tui_terminal_fd(), .events = POLLIN, .revents = 0};
+        pollfd input = {.fd = tui_input_fd(), .events = POLLIN, .revents = 0};
         ASSERT_EQ(::poll(&input, 1, 5000), 1);
         EXPECT_EQ(poll(), step.result);
         EXPECT_EQ(question() != nullptr, step.open) << screen.text();
@@ -184,6 +184,29 @@ TEST_F(CancelQuestionTest, APollWithNothingWaitingDoesNotWait) {
         EXPECT_EQ(question() != nullptr, open == 1);
     }
     sigaction(SIGALRM, &saved, nullptr);
+}
+
+TEST_F(ProgressTest, AMessageBoxMadeWithoutARun) {
+    form_ptr form(tui_form_create(stdscr));
+    const char *rows[] = {"<C>First row", "second"};
+    const char *buttons[] = {"[ A ]", "[ B ]", "[ C ]"};
+    // The current button given, or the first for one that does not exist.
+    for (int current : {2, 3, -1}) {
+        SCOPED_TRACE(current);
+        tui_msgbox_t *box =
+            ui_dialog_create(form.get(), rows, 2, buttons, 3, "<C><#RT> Hi <#LT>", current);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(form->widget_count, 1) << "it lies over the form";
+        EXPECT_EQ(g_current_modal, nullptr) << "it does not run";
+        EXPECT_TRUE(screen.contains("First row")) << "drawn at once";
+        EXPECT_TRUE(highlighted(screen.find(current == 2 ? "[ C ]" : "[ A ]"), 5)) << screen.text();
+        EXPECT_TRUE(screen.contains("├")) << "with its separator";
+        EXPECT_EQ(screen.cell(getbegy(box->window.get()) + 1, getbegx(box->window.get()) + 1).pair,
+                  57);
+        tui_widget_destroy(box);
+    }
+    const char *none[] = {"x"};
+    EXPECT_EQ(ui_dialog_create(form.get(), none, 1, buttons, 0, nullptr, 0), nullptr);
 }
 
 TEST_F(CancelQuestionTest, NoDialogNoQuestion) {
