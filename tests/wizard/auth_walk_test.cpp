@@ -54,7 +54,7 @@ TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
     ASSERT_TRUE(w.wait_for("http://typed.example")) << w.screen();
     w.tmux().resize(100, 30);
     ASSERT_TRUE(w.wait_for("Repository URL:         http://127.0.0.1:8080/cv")) << w.screen();
-    EXPECT_EQ(place_of(w.screen(), "Repository URL:").x, 50 - 34 + 2) << w.screen();
+    EXPECT_EQ(place_on_screen(w.screen(), "Repository URL:").x, 50 - 34 + 2) << w.screen();
     w.keys({"Escape"});
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     EXPECT_NE(w.conf().find("REPOSITORY = http://127.0.0.1:8080/cv\n"), std::string::npos);
@@ -96,7 +96,7 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
+        [&] { return place_on_screen(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
         10s))
         << w.screen();
 

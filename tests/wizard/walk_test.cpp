@@ -87,13 +87,13 @@ TEST(WalkTest, NoToTheExitQuestionLeavesTheScreenAsItWas) {
 TEST(WalkTest, AResizeRebuildsTheWelcomeScreenCentred) {
     WizardSession w(repository_conf("http://127.0.0.1:9"));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    EXPECT_EQ(place_of(w.screen(), "Calivane Kitrunner will help").x, (80 - 76) / 2 + 2);
+    EXPECT_EQ(place_on_screen(w.screen(), "Calivane Kitrunner will help").x, (80 - 76) / 2 + 2);
     w.tmux().resize(100, 30);
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
+        [&] { return place_on_screen(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
         10s))
         << w.screen();
-    std::vector<std::string> lines = lines_of(w.screen());
+    std::vector<std::string> lines = screen_lines(w.screen());
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].rfind("ESC quit/cancel", 0), 0u) << w.screen();
     ASSERT_TRUE(w.quit("y"));
@@ -133,7 +133,7 @@ TEST(WalkTest, ARebuildThatNoLongerFitsWaitsForABiggerTerminal) {
     w.tmux().resize(80, 25);
     // The error is drawn again, centred on the new size.
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
+        [&] { return place_on_screen(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
         10s))
         << w.screen();
     w.keys({"Enter"});
