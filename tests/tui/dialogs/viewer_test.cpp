@@ -116,6 +116,18 @@ TEST_F(ViewerTest, TheHotkeyBinding) {
     EXPECT_EQ(pager->exit_reason, TUI_EXIT_NORMAL);
 }
 
+TEST_F(ViewerTest, NoButtonsNoHotkeysNoLines) {
+    form_ptr viewer(ui_viewer_create("<C>Empty", nullptr, 0, nullptr, nullptr));
+    ASSERT_NE(viewer, nullptr);
+    tui_pager_t *pager = pager_of(viewer.get());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->button_count, 0);
+    EXPECT_EQ(pager->view.line_count, 0);
+    tui_form_refresh(viewer.get());
+    EXPECT_NE(screen.row(0).find("Empty"), std::string::npos) << screen.row(0);
+    EXPECT_EQ(run(viewer.get(), {KEY_ENTER}), 0);
+}
+
 class LargeViewerTest : public ViewerTest {
 protected:
     LargeViewerTest() : ViewerTest(30, 100) {}
