@@ -75,3 +75,8 @@ public:
 private:
     tui_widget_t *previous_;
 };
+
+// How many times the key reader has returned KEY_RESIZE. A loop that runs
+// another one inside it (a dialog over a screen) compares the count before
+// and after: a resize that the inner loop took is not lost to the outer.
+unsigned long tui_resize_count();

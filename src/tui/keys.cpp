@@ -41,10 +41,14 @@ const control_key_t CONTROL_MAP[] = {
     {.from = 13, .to = KEY_ENTER},     {.from = 16, .to = KEY_BTAB},
 };
 
+// Resizes handed out so far (see tui_resize_count).
+unsigned long g_resize_count = 0;
+
 int handle_resize() {
     // Cleared before the size is asked for, so a signal that comes while it
     // is being read raises the flag again for the next read.
     g_resize_pending = 0;
+    ++g_resize_count;
     struct winsize size {};
     if (ioctl(g_terminal_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resize_term(size.ws_row, size.ws_col);
@@ -206,3 +210,5 @@ int tui_read_key_with_flag(tui_widget_t *widget, int *function_key) {
         *function_key = key >= KEY_MIN && key <= KEY_MAX;
     return key;
 }
+
+unsigned long tui_resize_count() { return g_resize_count; }

@@ -18,13 +18,8 @@ protected:
         tui_form_destroy(form);
     }
 
-    // One widget per flag, focusable as the flag says.
-    std::vector<sample_widget_t *> make(std::vector<int> focusable) {
-        std::vector<sample_widget_t *> out;
-        for (size_t i = 0; i < focusable.size(); ++i)
-            out.push_back(sample_widget_create(form, static_cast<int>(8 * i), 0, 6, 1, nullptr,
-                                               "w", 0, focusable[i]));
-        return out;
+    std::vector<sample_widget_t *> make(const std::vector<int> &focusable) {
+        return testkit::sample_widget_row(form, focusable);
     }
 
     testkit::PtyScreen screen;

@@ -278,4 +278,19 @@ TEST_F(KeysTest, FailedReads) {
     EXPECT_EQ(tui_read_key(nullptr), -1);
 }
 
+TEST_F(KeysTest, EveryResizeHandedOutIsCounted) {
+    unsigned long before = tui_resize_count();
+    screen.resize_now(20, 60);
+    screen.resize_now(22, 70);  // one resize for both signals
+    screen.feed({'a'});
+    EXPECT_EQ(read(), KEY_RESIZE);
+    EXPECT_EQ(read(), 'a');
+    EXPECT_EQ(tui_resize_count(), before + 1);
+    EXPECT_EQ(screen.resize_while_blocked(30, 100, [this] { return read(); }), KEY_RESIZE);
+    EXPECT_EQ(tui_resize_count(), before + 2);
+    nodelay(reader->key_window, TRUE);  // a read that fails is no resize
+    EXPECT_EQ(read(), -1);
+    EXPECT_EQ(tui_resize_count(), before + 2);
+}
+
 }  // namespace
