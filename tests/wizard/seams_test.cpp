@@ -64,6 +64,13 @@ TEST_F(SeamsTest, TheDownloadDriversProgressFillsTheDialog) {
     vec_free(lines, vec_item_free);
     ASSERT_NE(g_download_dialog, nullptr);
     EXPECT_FALSE(screen.contains("the screen beneath"));
+    EXPECT_TRUE(screen.contains("│ Please wait ...")) << screen.text();
+    lines = vec_new();
+    vec_append_text(lines, "Web server");
+    ops->set_messages(g_download_dialog, lines);
+    vec_free(lines, vec_item_free);
+    EXPECT_FALSE(screen.contains("Please wait ...")) << screen.text();
+    EXPECT_TRUE(screen.contains("│ Web server")) << screen.text();
     g_download_progress = {.done_bytes = 1 << 20, .total_bytes = 4 << 20, .file_index = 2,
                            .file_count = 3};
 
