@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cwchar>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,31 +16,8 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string &screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-struct Place {
-    int x = -1;
-    int y = -1;
-};
-
-// Where the text stands on the screen, columns counted in characters.
-Place place_of(const std::string &screen, const std::string &text) {
-    std::vector<std::string> lines = lines_of(screen);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        size_t at = lines[y].find(text);
-        if (at == std::string::npos)
-            continue;
-        std::string prefix = lines[y].substr(0, at);
-        return {static_cast<int>(std::mbstowcs(nullptr, prefix.c_str(), 0)), static_cast<int>(y)};
-    }
-    return {};
-}
+using testkit::place_on_screen;
+using testkit::screen_lines;
 
 TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     setlocale(LC_ALL, "C.UTF-8");
@@ -52,9 +27,9 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     // The two-byte character of the path shows as one.
     EXPECT_NE(screen.find("Kits in /srv/kits/élodie"), std::string::npos) << screen;
     // The 40-column label is centred, its text centred in it.
-    EXPECT_EQ(place_of(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (80 - 40) / 2 + 7) << screen;
     EXPECT_NE(screen.find("┤ Box ├"), std::string::npos) << screen;
-    std::vector<std::string> lines = lines_of(screen);
+    std::vector<std::string> lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[24].rfind("focus: One", 0), 0u) << screen;
 
@@ -67,11 +42,11 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
 
     // The focused box shows its label reversed in white on red.
     std::string attributed = tmux.capture(true);
-    std::string one_line = lines_of(attributed)[place_of(screen, "One").y];
+    std::string one_line = screen_lines(attributed)[place_on_screen(screen, "One").y];
     EXPECT_NE(one_line.find("7m"), std::string::npos) << one_line;
     EXPECT_NE(one_line.find("41m"), std::string::npos) << one_line;
 
-    Place three = place_of(tmux.capture(), "Three");
+    testkit::ScreenPlace three = place_on_screen(tmux.capture(), "Three");
     ASSERT_GE(three.x, 0);
     tmux.click(three.x + 1, three.y);
     ASSERT_TRUE(tmux.wait_for("focus: Three | key: click | click: Three")) << tmux.capture();
@@ -85,10 +60,10 @@ TEST(TerminalTest, DemoAnswersKeysClicksAndResizes) {
     tmux.resize(100, 30);
     ASSERT_TRUE(tmux.wait_for("size: 100x30")) << tmux.capture();
     screen = tmux.capture();
-    lines = lines_of(screen);
+    lines = screen_lines(screen);
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].rfind("focus: Three", 0), 0u) << screen;
-    EXPECT_EQ(place_of(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
+    EXPECT_EQ(place_on_screen(screen, "Kits in").x, (100 - 40) / 2 + 7) << screen;
 
     tmux.send_text("q");
     EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
@@ -102,7 +77,7 @@ std::vector<std::string> env_to(const std::string &path) {
 // The locale variables among the lines that env wrote, sorted.
 std::vector<std::string> locale_lines(const std::string &output) {
     std::vector<std::string> found;
-    for (const std::string &line : lines_of(output))
+    for (const std::string &line : screen_lines(output))
         if (line.rfind("LC_", 0) == 0 || line.rfind("LANG", 0) == 0)
             found.push_back(line);
     std::sort(found.begin(), found.end());
@@ -213,7 +188,7 @@ TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
         {"[ Back ]", 2, "focus: pager | key: click | result: pager=1", ""},
     };
     for (const auto &click : clicks) {
-        Place at = place_of(screen, click.target);
+        testkit::ScreenPlace at = place_on_screen(screen, click.target);
         ASSERT_GE(at.x, 0) << click.target << "\n" << screen;
         tmux.click(at.x + click.dx, at.y);
         ASSERT_TRUE(tmux.wait_for(click.status)) << click.target << "\n" << tmux.capture();
@@ -222,14 +197,14 @@ TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
         }
     }
     // A click on the label changes nothing: it never takes the focus.
-    Place label = place_of(screen, "Widget kinds");
+    testkit::ScreenPlace label = place_on_screen(screen, "Widget kinds");
     tmux.click(label.x + 1, label.y);
     tmux.send_text("x");
     ASSERT_TRUE(tmux.wait_for("focus: pager | key: x | result: pager=1")) << tmux.capture();
     // While the pager runs (from Enter on), a click on its button ends the
     // run with it.
     tmux.send_keys({"Enter"});
-    Place ok = place_of(screen, "[ OK ]");
+    testkit::ScreenPlace ok = place_on_screen(screen, "[ OK ]");
     tmux.click(ok.x + 1, ok.y);
     ASSERT_TRUE(tmux.wait_for("focus: pager | key: KEY_ENTER | result: pager=0"))
         << tmux.capture();

@@ -1,0 +1,56 @@
+// The dialog operations of the wizard.
+#include "wizard/wizard_seams.h"
+
+#include "tui/dialogs/cancel_question.h"
+#include "tui/dialogs/dialog.h"
+#include "tui/dialogs/main_form.h"
+#include "tui/dialogs/progress_dialog.h"
+#include "tui/input.h"
+
+namespace {
+
+void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
+    ui_progress_destroy(dialog);
+    tui_form_refresh(form);
+}
+
+// The descriptor curses reads the keys from.
+int keyboard_fd() { return tui_input_fd(); }
+
+// The console mouse server's connection when the main form found one.
+int mouse_connection() { return g_extra_input_fd; }
+
+void hide_cursor() { curs_set(0); }
+
+}  // namespace
+
+const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
+    .create_full = ui_progress_create_full,
+    .create_simple = ui_progress_create_simple,
+    .set_messages = ui_progress_set_messages,
+    .set_title = ui_progress_set_title,
+    .set_file_text = ui_progress_set_file_text,
+    .set_total_text = ui_progress_set_total_text,
+    .set_file_bar = ui_progress_set_file_bar,
+    .set_total_bar = ui_progress_set_total_bar,
+    .redraw = ui_progress_redraw,
+    .destroy = destroy_dialog,
+    .error_dialog = ui_error_dialog,
+};
+
+const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {
+    .poll_cancel = ui_progress_poll_cancel,
+    .extra_input_fd = mouse_connection,
+    .hide_cursor = hide_cursor,
+    .keyboard_fd = keyboard_fd,
+};
+
+void wizard_install_seams() {
+    inst_set_dialog_ops(&WIZARD_INSTALL_DIALOG_OPS);
+    transfer_set_dialog_ops(&WIZARD_TRANSFER_DIALOG_OPS);
+}
+
+void wizard_remove_seams() {
+    inst_set_dialog_ops(nullptr);
+    transfer_set_dialog_ops(nullptr);
+}
