@@ -58,8 +58,10 @@ public:
     }
     void keys(const std::vector<std::string> &names) { tmux_->send_keys(names); }
     void text(const std::string &text) { tmux_->send_text(text); }
-    // Clicks the middle of the text where it stands now.
+    // Clicks the middle of the text once it shows.
     bool click(const std::string &text) {
+        if (!wait_for(text))
+            return false;
         testkit::ScreenPlace p = place_on_screen(screen(), text);
         if (p.x < 0)
             return false;
