@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "core/context.h"
 #include "core/log.h"
+#include "wizard/wizard.h"
 
 int main(int argc, char **argv) {
     setlocale(LC_ALL, "");
@@ -23,9 +24,5 @@ int main(int argc, char **argv) {
         ctx_destroy(ctx);
         exit(1);
     }
-    // The wizard's screens are not part of this build yet.
-    log_message(LOG_FATAL, "[general] the interactive wizard is not available in this build");
-    fprintf(stderr, "%s\n", log_last_message());
-    ctx_destroy(ctx);
-    exit(1);
+    wizard_main(ctx);
 }

@@ -28,6 +28,18 @@ int http_last_response_code();
 // not hide).
 void http_restore_last_response_code(int code);
 
+// The repository's login, typed in the wizard's authentication dialog after
+// a 401: held in this process's memory only (never logged, never saved) and
+// sent only with requests to the repository's own scheme, host and port.
+// An empty login and password forget it.
+void http_set_repository_login(const char *login, const char *password);
+// Puts the repository login on the handle when the URL lies on the
+// repository's origin; nothing otherwise.
+void http_apply_repository_login(CURL *easy, const char *url, const context_t *ctx);
+// 1 when both URLs parse and name the same scheme, host (in any case) and
+// port (the scheme's default when none is written).
+int http_same_origin(const char *a, const char *b);
+
 // Runs a prepared easy handle to its end.
 op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t *dialog);
 

@@ -195,6 +195,7 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     curl_easy_setopt(e, CURLOPT_PROXYPORT, 1080L);
     if (ctx->proxy_credential[0] != '\0')
         curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
+    http_apply_repository_login(e, url, ctx);
 
     log_message(LOG_INFO, "[transport] download %s", shown_url.c_str());
     op_result_t result = http_perform(e, ctx, url, dialog);

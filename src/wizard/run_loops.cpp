@@ -1,0 +1,113 @@
+// The two run loops of the screens and dialogs, and the ways out of the
+// program that they share with the state loop.
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/log.h"
+#include "tui/dialogs/ui.h"
+#include "tui/form.h"
+#include "tui/input.h"
+#include "tui/pager.h"
+#include "wizard/look.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+constexpr int KEY_TAB = 9;
+// Failed reads in a row after which the terminal counts as gone.
+constexpr int READ_FAILURES_MAX = 100;
+
+// What the loops do with a handler's result. A resize that a nested run
+// (a dialog, the exit question) took counts: the screen is built again once
+// the handler is done.
+int settle(int result, unsigned long resizes_before, tui_form_t *form, context_t *ctx) {
+    if (result == SCR_QUIT)
+        scr_confirm_exit(form, ctx);
+    if (result == SCR_NEXT || result == SCR_BACK)
+        return result;
+    return tui_resize_count() != resizes_before ? SCR_REBUILD : SCR_STAY;
+}
+
+}  // namespace
+
+[[noreturn]] void scr_exit(context_t *ctx, int status) {
+    scr_screen_close_all();
+    ctx_destroy(ctx);
+    exit(status);
+}
+
+void scr_confirm_exit(tui_form_t *form, context_t *ctx) {
+    if (ui_confirm_exit(form) == 1)
+        scr_exit(ctx, 0);
+}
+
+int scr_read_key(tui_widget_t *widget, context_t *ctx) {
+    // One failed read can follow an interrupted one; input at its end (a
+    // closed terminal, or none at all) fails every time, at once.
+    static int failures = 0;
+    int key = tui_read_key(widget);
+    if (key != -1 || errno == EINTR) {
+        failures = 0;
+        return key;
+    }
+    if (++failures >= READ_FAILURES_MAX) {
+        log_message(LOG_WARN, "[general] the terminal cannot be read");
+        scr_exit(ctx, 1);
+    }
+    return -1;
+}
+
+int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handler_fn_t handler) {
+    tui_form_refresh(form);
+    for (;;) {
+        tui_widget_t *widget = tui_form_get_focus(form);
+        if (widget == nullptr)
+            return SCR_BACK;
+        widget->focused = 1;
+        if (widget->ops->focus != nullptr)
+            widget->ops->focus(widget);
+        int key = scr_read_key(widget, ctx);
+        if (key == KEY_RESIZE)
+            return SCR_REBUILD;
+        if (key == -1 || key == KEY_MOUSE)
+            continue;
+        if (key == TUI_KEY_CLICK)
+            key = ' ';
+        // A click has moved the focus to the widget it chose.
+        widget = tui_form_get_focus(form);
+        if (widget == nullptr)
+            continue;
+        if (!scr_is_kind(widget, TUI_KIND_BUTTON_GROUP) && (key == KEY_TAB || key == KEY_BTAB)) {
+            if (key == KEY_TAB)
+                ui_focus_next(form);
+            else
+                ui_focus_prev(form);
+            continue;
+        }
+        unsigned long resizes = tui_resize_count();
+        int result = settle(handler(widget, key, ctx), resizes, form, ctx);
+        if (result != SCR_STAY)
+            return result;
+    }
+}
+
+int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handler_fn_t handler) {
+    tui_widget_t *pager = form->widget_count > 0 ? form->widgets[0] : nullptr;
+    if (pager == nullptr)
+        return SCR_BACK;
+    for (;;) {
+        int button;
+        {
+            tui_modal_scope modal(pager);
+            curs_set(1);
+            button = tui_pager_run(static_cast<tui_pager_t *>(pager), nullptr);
+            curs_set(0);
+        }
+        if (button == KEY_RESIZE)
+            return SCR_REBUILD;
+        unsigned long resizes = tui_resize_count();
+        int result = settle(handler(pager, button, ctx), resizes, form, ctx);
+        if (result != SCR_STAY)
+            return result;
+    }
+}

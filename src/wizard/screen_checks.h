@@ -1,0 +1,10 @@
+// The checks screen.
+#pragma once
+
+#include "core/context.h"
+
+struct tui_form_t;
+struct tui_widget_t;
+
+tui_form_t *scr_checks_create(context_t *ctx);
+int scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx);

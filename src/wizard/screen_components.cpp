@@ -1,0 +1,12 @@
+// Until the screen is built, the state shows its title and leads back.
+#include "wizard/screen_components.h"
+
+#include "wizard/placeholder.h"
+
+tui_form_t *scr_components_create(context_t *) {
+    return scr_placeholder_create("Select Calivane Orvelle Components");
+}
+
+int scr_components_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+    return scr_placeholder_handle_key(widget, key, ctx);
+}

@@ -1,0 +1,10 @@
+// The templates screen.
+#pragma once
+
+#include "core/context.h"
+
+struct tui_form_t;
+struct tui_widget_t;
+
+tui_form_t *scr_templates_create(context_t *ctx);
+int scr_templates_handle_key(tui_widget_t *widget, int key, context_t *ctx);

@@ -1,0 +1,25 @@
+// The welcome screen: the greeting, where the log is, the choice between
+// downloading and installing or downloading only (root), and the settings.
+// Its Next fetches and loads the repository index.
+#pragma once
+
+#include "core/context.h"
+#include "core/vector.h"
+
+struct tui_button_group_t;
+struct tui_form_t;
+struct tui_widget_t;
+
+// The screen's button group while the screen is open; none otherwise.
+extern tui_button_group_t *g_welcome_buttons;
+
+tui_form_t *scr_welcome_create(context_t *ctx);
+int scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+// SCR_NEXT once the index is loaded, else SCR_STAY.
+int scr_welcome_proceed(tui_form_t *form, context_t *ctx);
+// -1 when a line cannot be stored.
+int scr_welcome_text(ptr_vector_t *lines, const context_t *ctx);
+// The action list's post hook (data: the context); 1.
+int scr_welcome_action_cb(int kind, tui_widget_t *radio, void *ctx, int key);
+// The button group's hotkey callback (data: the button the key chooses); 1.
+int scr_welcome_hotkey_cb(int kind, tui_widget_t *group, void *button, int key);

@@ -1,0 +1,140 @@
+// The welcome screen: its text, and on a pseudo-terminal its list, buttons,
+// hotkeys and the Next that loads the index.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks/checks.h"
+#include "fixtures/repo/fixture_repo.h"
+#include "wizard/look.h"
+#include "wizard/screen_welcome.h"
+#include "wizard_pty.h"
+
+namespace {
+
+using namespace wizard_test;
+
+class WelcomeTest : public WizardPtyTest {};
+
+TEST_F(TextTest, WelcomeOffersTheChoiceToRootAndTellsOthersWhatHappens) {
+    const std::vector<std::string> common = {
+        "Calivane Kitrunner will help you download and install the Quorvant",
+        "Calivane Orvelle 4.7 software on your computer.",
+        " ",
+        "Kitrunner supports both the mouse and keyboard navigation. If you need",
+        "to copy some text, hold the Shift key down while selecting it with the",
+        "mouse.",
+        " ",
+        "The full log file can be found at",
+        "</B>/root/calivane/logs/cvkitrunner.log<!B>.",
+    };
+    ctx_.can_install = 1;
+    ASSERT_EQ(scr_welcome_text(lines_.get(), &ctx_), 0);
+    std::vector<std::string> root = common;
+    root.insert(root.end(), {" ", "Select the action to perform:", " "});
+    EXPECT_EQ(texts(lines_.get()), root);
+
+    scr_lines_ptr user(vec_new());
+    ctx_.can_install = 0;
+    ASSERT_EQ(scr_welcome_text(user.get(), &ctx_), 0);
+    std::vector<std::string> other = common;
+    other.insert(other.end(),
+                 {" ", "</9>The following action will be performed:<!9>",
+                  "      </9>Download only (e.g. for the installation on another computer)<!9>",
+                  " ", "If you want to automatically install Calivane Orvelle after",
+                  "downloading, quit now, log in as root and restart Kitrunner."});
+    EXPECT_EQ(texts(user.get()), other);
+}
+
+TEST_F(TextTest, WelcomeCutsTheLogLineAt79Characters) {
+    std::string deep = "/home/" + std::string(90, 'd') + "/cvkitrunner.log";
+    ctx_set_field(ctx_.log_path, deep.c_str());
+    ASSERT_EQ(scr_welcome_text(lines_.get(), &ctx_), 0);
+    std::string line = vec_text(lines_.get(), 8);
+    EXPECT_EQ(line, ("</B>" + deep).substr(0, 79));
+}
+
+TEST_F(WelcomeTest, TheWindowFitsTheTextOfWhoeverRunsIt) {
+    struct user_case_t {
+        int can_install;
+        int height;  // the text's rows and the room below it
+        const char *shown;
+        const char *hidden;
+    };
+    const user_case_t cases[] = {
+        {1, 12 + 7, "(*)  Download only (e.g.", "The following action will be performed:"},
+        {0, 15 + 5, "The following action will be performed:", "Download and install"},
+    };
+    for (const user_case_t &c : cases) {
+        ctx_->can_install = c.can_install;
+        ctx_->download_only = 1;
+        tui_form_t *form = scr_welcome_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(scr_place(form).height, c.height);
+        EXPECT_EQ(scr_place(form).width, 76);
+        tui_form_refresh(form);
+        std::string shown = screen_.text();
+        EXPECT_NE(shown.find("Welcome to Calivane Orvelle Kitrunner"), std::string::npos);
+        EXPECT_NE(shown.find(std::string(ctx_->log_path) + "."), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(c.hidden), std::string::npos) << shown;
+        scr_screen_close(form);
+    }
+}
+
+TEST_F(WelcomeTest, TheListChoosesTheWayAndTheHotkeysLead) {
+    ctx_->can_install = 1;
+    ctx_->download_only = 1;
+    tui_form_t *form = scr_welcome_create(ctx_.get());
+    ASSERT_NE(form, nullptr);
+    // Back-tab from the buttons reaches the list; Space there chooses the
+    // first action; "c" on the buttons leads to the settings.
+    keys({KEY_BTAB, KEY_BTAB, KEY_UP, ' ', '\t', 'c'});
+    EXPECT_EQ(run(form, scr_welcome_handle_key), SCR_NEXT);
+    EXPECT_EQ(ctx_->download_only, 0);
+    EXPECT_EQ(ctx_->next_step, STEP_SETTINGS);
+    EXPECT_EQ(g_welcome_buttons, nullptr);
+}
+
+TEST_F(WelcomeTest, ShowsAFailedFetchAndStays) {
+    ctx_set_field(ctx_->repository, "http://127.0.0.1:9");
+    tui_form_t *form = scr_welcome_create(ctx_.get());
+    ASSERT_NE(form, nullptr);
+    // Next fails; the error dialog takes Enter; then the settings.
+    keys({'n', KEY_ENTER, 'c'});
+    EXPECT_EQ(run(form, scr_welcome_handle_key), SCR_NEXT);
+    EXPECT_TRUE(screen_.wait_for_output("Error!"));
+    EXPECT_NE(log_.text().find("[transport] could not connect to repository or proxy"),
+              std::string::npos)
+        << log_.text();
+    EXPECT_EQ(vec_count(ctx_->versions), 0);
+}
+
+TEST_F(WelcomeTest, NextLoadsTheIndexAndOnTheDownloadRoadFindsTheHost) {
+    testkit::RepoOptions options;
+    options.seeder = false;
+    testkit::FixtureRepo repo(options);
+    ctx_set_field(ctx_->repository, repo.url().c_str());
+    for (int download_only : {0, 1}) {
+        ctx_->download_only = download_only;
+        ctx_->checks_result = CHECKS_FAILED;
+        vec_resize(ctx_->selected_versions, 0);
+        tui_form_t *form = scr_welcome_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        key('N');
+        EXPECT_EQ(run(form, scr_welcome_handle_key), SCR_NEXT) << log_.text();
+        EXPECT_EQ(ctx_->next_step, STEP_PROCEED);
+        ASSERT_EQ(vec_count(ctx_->versions), 4);
+        if (download_only) {
+            EXPECT_EQ(ctx_->checks_result, CHECKS_FAILED);
+            EXPECT_STREQ(ctx_->host_platform, "Linux");
+            EXPECT_GE(vec_count(ctx_->selected_versions), 1);
+        } else {
+            EXPECT_EQ(ctx_->checks_result, CHECKS_NOT_RUN);
+            EXPECT_EQ(vec_count(ctx_->selected_versions), 0);
+        }
+    }
+}
+
+}  // namespace
