@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "checks/check_text.h"
 #include "core/log.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
@@ -183,12 +184,4 @@ std::string scr_trimmed(std::string_view text) {
     return std::string(text.substr(0, trimmed_length(text)));
 }
 
-std::string scr_cut_text(std::string_view text, size_t limit) {
-    if (text.size() <= limit)
-        return std::string(text);
-    size_t n = limit;
-    // Back over continuation bytes to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(text.substr(0, n));
-}
+std::string scr_cut_text(std::string_view text, size_t limit) { return check_cut(text, limit); }

@@ -2,6 +2,8 @@
 #include "wizard/wizard_seams.h"
 
 #include "tui/dialogs/cancel_question.h"
+#include "tui/dialogs/dialog.h"
+#include "tui/dialogs/main_form.h"
 #include "tui/dialogs/progress_dialog.h"
 #include "tui/input.h"
 
@@ -15,7 +17,8 @@ void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
 // The descriptor curses reads the keys from.
 int keyboard_fd() { return tui_input_fd(); }
 
-int no_mouse_connection() { return 0; }
+// The console mouse server's connection when the main form found one.
+int mouse_connection() { return g_extra_input_fd; }
 
 void hide_cursor() { curs_set(0); }
 
@@ -32,12 +35,12 @@ const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
     .set_total_bar = ui_progress_set_total_bar,
     .redraw = ui_progress_redraw,
     .destroy = destroy_dialog,
-    .error_dialog = nullptr,
+    .error_dialog = ui_error_dialog,
 };
 
 const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {
     .poll_cancel = ui_progress_poll_cancel,
-    .extra_input_fd = no_mouse_connection,
+    .extra_input_fd = mouse_connection,
     .hide_cursor = hide_cursor,
     .keyboard_fd = keyboard_fd,
 };

@@ -188,7 +188,7 @@ TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
         {"[ Back ]", 2, "focus: pager | key: click | result: pager=1", ""},
     };
     for (const auto &click : clicks) {
-        Place at = place_of(screen, click.target);
+        testkit::ScreenPlace at = place_on_screen(screen, click.target);
         ASSERT_GE(at.x, 0) << click.target << "\n" << screen;
         tmux.click(at.x + click.dx, at.y);
         ASSERT_TRUE(tmux.wait_for(click.status)) << click.target << "\n" << tmux.capture();
@@ -197,14 +197,14 @@ TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
         }
     }
     // A click on the label changes nothing: it never takes the focus.
-    Place label = place_of(screen, "Widget kinds");
+    testkit::ScreenPlace label = place_on_screen(screen, "Widget kinds");
     tmux.click(label.x + 1, label.y);
     tmux.send_text("x");
     ASSERT_TRUE(tmux.wait_for("focus: pager | key: x | result: pager=1")) << tmux.capture();
     // While the pager runs (from Enter on), a click on its button ends the
     // run with it.
     tmux.send_keys({"Enter"});
-    Place ok = place_of(screen, "[ OK ]");
+    testkit::ScreenPlace ok = place_on_screen(screen, "[ OK ]");
     tmux.click(ok.x + 1, ok.y);
     ASSERT_TRUE(tmux.wait_for("focus: pager | key: KEY_ENTER | result: pager=0"))
         << tmux.capture();

@@ -16,10 +16,8 @@ TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
     // A click on the button opens the settings.
     ASSERT_TRUE(w.click("[ Configure settings ]"));
     ASSERT_TRUE(w.wait_for(SETTINGS)) << w.screen();
-    std::string screen = w.screen();
-    EXPECT_NE(screen.find("Repository URL:         http://repo.example/cv"), std::string::npos)
-        << screen;
-    EXPECT_NE(screen.find(w.home() + "/calivane/conf file."), std::string::npos) << screen;
+    EXPECT_TRUE(w.wait_for("Repository URL:         http://repo.example/cv")) << w.screen();
+    EXPECT_TRUE(w.wait_for(w.home() + "/calivane/conf file.")) << w.screen();
 
     w.keys({"C-u"});
     w.text("http://127.0.0.1:8080/cv/");
@@ -54,7 +52,7 @@ TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
     ASSERT_TRUE(w.wait_for("http://typed.example")) << w.screen();
     w.tmux().resize(100, 30);
     ASSERT_TRUE(w.wait_for("Repository URL:         http://127.0.0.1:8080/cv")) << w.screen();
-    EXPECT_EQ(place_of(w.screen(), "Repository URL:").x, 50 - 34 + 2) << w.screen();
+    EXPECT_EQ(place_on_screen(w.screen(), "Repository URL:").x, 50 - 34 + 2) << w.screen();
     w.keys({"Escape"});
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     EXPECT_NE(w.conf().find("REPOSITORY = http://127.0.0.1:8080/cv\n"), std::string::npos);
@@ -69,7 +67,7 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("n");
     ASSERT_TRUE(w.wait_for(PROXY_AUTH)) << w.screen();
-    EXPECT_NE(w.screen().find(squid.address() + "."), std::string::npos) << w.screen();
+    EXPECT_TRUE(w.wait_for(squid.address() + ".")) << w.screen();
 
     // A wrong password: the proxy refuses again, and the dialog comes back
     // with what was typed.
@@ -82,9 +80,7 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
     // Cancel: the refusal is shown and the welcome screen stays.
     w.keys({"Escape"});
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
-    EXPECT_NE(w.screen().find("[transport] proxy authentication failed (407 proxy"),
-              std::string::npos)
-        << w.screen();
+    EXPECT_TRUE(w.wait_for("[transport] proxy authentication failed (407 proxy")) << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
 
@@ -96,7 +92,7 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
+        [&] { return place_on_screen(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
         10s))
         << w.screen();
 
@@ -135,8 +131,8 @@ TEST(AuthWalkTest, TheRepositorysRefusalTakesALoginForThisRunOnly) {
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("n");
     ASSERT_TRUE(w.wait_for("Authorization Required")) << w.screen();
-    EXPECT_NE(w.screen().find("Enter username and password for repository"), std::string::npos);
-    EXPECT_NE(w.screen().find(guarded.url("") + "."), std::string::npos) << w.screen();
+    EXPECT_TRUE(w.wait_for("Enter username and password for repository")) << w.screen();
+    EXPECT_TRUE(w.wait_for(guarded.url("") + ".")) << w.screen();
     w.text("reader");
     w.keys({"Down"});
     w.text("s3cret");

@@ -12,6 +12,7 @@
 #include "fixtures/tui/pty_screen.h"
 #include "install/install.h"
 #include "transport/progress.h"
+#include "tui/dialogs/main_form.h"
 #include "tui/dialogs/progress_dialog.h"
 #include "tui/tui.h"
 #include "wizard/wizard_seams.h"
@@ -64,6 +65,13 @@ TEST_F(SeamsTest, TheDownloadDriversProgressFillsTheDialog) {
     vec_free(lines, vec_item_free);
     ASSERT_NE(g_download_dialog, nullptr);
     EXPECT_FALSE(screen.contains("the screen beneath"));
+    EXPECT_TRUE(screen.contains("│ Please wait ...")) << screen.text();
+    lines = vec_new();
+    vec_append_text(lines, "Web server");
+    ops->set_messages(g_download_dialog, lines);
+    vec_free(lines, vec_item_free);
+    EXPECT_FALSE(screen.contains("Please wait ...")) << screen.text();
+    EXPECT_TRUE(screen.contains("│ Web server")) << screen.text();
     g_download_progress = {.done_bytes = 1 << 20, .total_bytes = 4 << 20, .file_index = 2,
                            .file_count = 3};
 
@@ -133,6 +141,41 @@ TEST_F(SeamsTest, TheTransportsWatchTheKeyboardCursesReads) {
     wizard_remove_seams();
     EXPECT_EQ(inst_dialog_ops(), nullptr);
     EXPECT_EQ(transfer_dialog_ops(), nullptr);
+}
+
+TEST_F(SeamsTest, TheMouseConnectionIsWatchedBesideTheKeyboard) {
+    tui_form_t *dialog = ops->create_simple("Extracting");
+    ASSERT_NE(dialog, nullptr);
+    int mouse[2];
+    ASSERT_EQ(pipe(mouse), 0);
+    g_extra_input_fd = mouse[0];
+    int fds[2] = {-1, -1};
+    EXPECT_EQ(transfer_input_fds(dialog, fds), 2);
+    EXPECT_EQ(fds[1], mouse[0]);
+    g_extra_input_fd = 0;
+    EXPECT_EQ(transfer_input_fds(dialog, fds), 1) << "no connection, the keyboard alone";
+    close(mouse[0]);
+    close(mouse[1]);
+    ops->destroy(dialog, form);
+}
+
+TEST_F(SeamsTest, AnInstallerThatCannotRunIsReportedInTheErrorDialog) {
+    ASSERT_NE(ops->error_dialog, nullptr);
+    std::string shown;
+    screen.while_blocked(
+        [&] {
+            shown = screen.text();
+            screen.type("\r");
+        },
+        [&] {
+            ops->error_dialog(form, "[general] error executing file /tmp/x (No such file)");
+            return 0;
+        });
+    EXPECT_NE(shown.find("Error!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[general] error executing file /tmp/x (No such file)"),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(screen.contains("the screen beneath")) << "the caller's form drawn again";
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ TEST_F(SettingsTest, SaveWhatWasTypedIntoTheFile) {
     EXPECT_TRUE(testkit::exists(home_ / "new/downloads"));
 }
 
+TEST_F(SettingsTest, AnEmptiedProxyIsTurnedOffAndLeftOutOfTheFile) {
+    ctx_set_field(ctx_->repository, "http://repo.example/cv");
+    ctx_set_field(ctx_->proxy, "127.0.0.1:3128");
+    ctx_->proxy_enabled = 1;
+    tui_form_t *form = scr_settings_create(ctx_.get());
+    ASSERT_NE(form, nullptr);
+    key(KEY_DOWN);
+    retype("");
+    key(KEY_ENTER);
+    EXPECT_EQ(run(form, scr_settings_handle_key), SCR_BACK);
+    EXPECT_STREQ(ctx_->proxy, "");
+    EXPECT_EQ(ctx_->proxy_enabled, 0);
+    EXPECT_EQ(testkit::read_file(ctx_->conf_path),
+              "REPOSITORY = http://repo.example/cv\n"
+              "DOWNLOAD_DIR = " + home_ / "download" + "\n"
+              "TEMPORARY_DIR = " + home_ / "tmp" + "\n");
+}
+
 TEST_F(SettingsTest, ThatCannotBeStoredStoreNothing) {
     ctx_set_field(ctx_->repository, "http://repo.example/cv");
     tui_form_t *form = scr_settings_create(ctx_.get());

@@ -158,6 +158,10 @@ protected:
 
 TEST_F(TransferDemoTest, ARepositoryFetchCancelledWithTheKeyboard) {
     serve(4 << 20, "100k");
+    // A copy of an earlier fetch, where the cut transfer would have gone.
+    const std::string earlier = home_ / "calivane/meta/payload.bin";
+    std::filesystem::create_directories(home_ / "calivane/meta");
+    testkit::write_file(earlier, "the earlier copy");
     start({"fetch", web_->url("/payload.bin")});
     wait_for("┤ Downloading files ├");
     // The first report replaces "Please wait ...": a single fetch counts
@@ -172,13 +176,16 @@ TEST_F(TransferDemoTest, ARepositoryFetchCancelledWithTheKeyboard) {
     EXPECT_NE(log().find("[INFO] [transport] download was terminated by user"), std::string::npos)
         << log();
     // Nothing of the cut transfer is left, under its name or another.
-    EXPECT_EQ(files_in(home_ / "calivane/meta"), std::vector<std::string>{});
+    EXPECT_EQ(files_in(home_ / "calivane/meta"), std::vector<std::string>{"payload.bin"});
+    EXPECT_EQ(testkit::read_file(earlier), "the earlier copy");
 }
 
 TEST_F(TransferDemoTest, ATorrentDownloadCancelledWithAClick) {
     serve(4 << 20, "100k");
     start_download();
-    // The payload's figures show once the torrent runs.
+    // The item's name in the message window; the payload's figures show
+    // once the torrent runs.
+    wait_for("│ Big payload");
     wait_for("/    4MB (");
     wait_for("File: 1/1");
     click_on("[< Abort >]");

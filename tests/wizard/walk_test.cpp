@@ -13,15 +13,14 @@ TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
     testkit::FixtureRepo repo(index_only());
     WizardSession w(repository_conf(repo.url()));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    std::string screen = w.screen();
-    EXPECT_NE(screen.find(w.home() + "/calivane/logs/cvkitrunner.log."), std::string::npos)
-        << screen;
-    EXPECT_NE(screen.find("Select the action to perform:"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("(*)  Download and install"), std::string::npos) << screen;
+    // The screen's widgets are drawn one after the other: each is waited for.
+    EXPECT_TRUE(w.wait_for(w.home() + "/calivane/logs/cvkitrunner.log.")) << w.screen();
+    EXPECT_TRUE(w.wait_for("Select the action to perform:")) << w.screen();
+    EXPECT_TRUE(w.wait_for("(*)  Download and install")) << w.screen();
 
     // A click on the second action chooses it and gives the list the focus;
     // Enter there goes on.
-    ASSERT_TRUE(w.click(DOWNLOAD_ONLY)) << screen;
+    ASSERT_TRUE(w.click(DOWNLOAD_ONLY)) << w.screen();
     ASSERT_TRUE(w.wait_for(std::string("(*)  ") + DOWNLOAD_ONLY)) << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_for(VERSIONS)) << w.screen();
@@ -33,8 +32,7 @@ TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
     // Back: the welcome screen shows the choice kept.
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    EXPECT_NE(w.screen().find(std::string("(*)  ") + DOWNLOAD_ONLY), std::string::npos)
-        << w.screen();
+    EXPECT_TRUE(w.wait_for(std::string("(*)  ") + DOWNLOAD_ONLY)) << w.screen();
     ASSERT_TRUE(w.quit("y"));
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }
@@ -58,10 +56,10 @@ TEST(WalkTest, AFailedIndexFetchShowsTheReasonAndStays) {
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("n");
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
-    EXPECT_NE(w.screen().find("[transport] 404 not found"), std::string::npos) << w.screen();
+    EXPECT_TRUE(w.wait_for("[transport] 404 not found")) << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
-    EXPECT_NE(w.screen().find(WELCOME), std::string::npos);
+    EXPECT_TRUE(w.wait_for(WELCOME)) << w.screen();
     ASSERT_TRUE(w.quit("y"));
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }
@@ -69,10 +67,13 @@ TEST(WalkTest, AFailedIndexFetchShowsTheReasonAndStays) {
 TEST(WalkTest, NoToTheExitQuestionLeavesTheScreenAsItWas) {
     WizardSession w(repository_conf("http://127.0.0.1:9"));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
+    ASSERT_TRUE(w.wait_for("[ Configure settings ]")) << w.screen();
     std::string before = w.screen();
     ASSERT_TRUE(w.quit("n"));
     ASSERT_TRUE(w.wait_gone("Exit now?")) << w.screen();
-    EXPECT_EQ(w.screen(), before);
+    // The screen is drawn again widget by widget.
+    EXPECT_TRUE(testkit::poll_until([&] { return w.screen() == before; }, 10s))
+        << before << w.screen();
     // "q" asks the same question.
     w.text("q");
     ASSERT_TRUE(w.wait_for("Exit now?")) << w.screen();
@@ -87,13 +88,13 @@ TEST(WalkTest, NoToTheExitQuestionLeavesTheScreenAsItWas) {
 TEST(WalkTest, AResizeRebuildsTheWelcomeScreenCentred) {
     WizardSession w(repository_conf("http://127.0.0.1:9"));
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    EXPECT_EQ(place_of(w.screen(), "Calivane Kitrunner will help").x, (80 - 76) / 2 + 2);
+    EXPECT_EQ(place_on_screen(w.screen(), "Calivane Kitrunner will help").x, (80 - 76) / 2 + 2);
     w.tmux().resize(100, 30);
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
+        [&] { return place_on_screen(w.screen(), "Calivane Kitrunner will help").x == 50 - 38 + 2; },
         10s))
         << w.screen();
-    std::vector<std::string> lines = lines_of(w.screen());
+    std::vector<std::string> lines = screen_lines(w.screen());
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].rfind("ESC quit/cancel", 0), 0u) << w.screen();
     ASSERT_TRUE(w.quit("y"));
@@ -103,8 +104,7 @@ TEST(WalkTest, AResizeRebuildsTheWelcomeScreenCentred) {
 TEST(WalkTest, ATerminalTooSmallForTheFirstScreenEndsWithStatusOne) {
     WizardSession w(repository_conf("http://127.0.0.1:9"), 72, 20);
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
-    EXPECT_NE(w.screen().find("your screen is too narrow/short."), std::string::npos)
-        << w.screen();
+    EXPECT_TRUE(w.wait_for("your screen is too narrow/short.")) << w.screen();
     w.keys({"Enter"});
     EXPECT_EQ(w.tmux().wait_exit(), 1) << w.screen();
     EXPECT_EQ(w.screen().find("Error!"), std::string::npos) << w.screen();
@@ -133,7 +133,7 @@ TEST(WalkTest, ARebuildThatNoLongerFitsWaitsForABiggerTerminal) {
     w.tmux().resize(80, 25);
     // The error is drawn again, centred on the new size.
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_of(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
+        [&] { return place_on_screen(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
         10s))
         << w.screen();
     w.keys({"Enter"});

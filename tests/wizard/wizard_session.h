@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ namespace wizard_test {
 
 using namespace std::chrono_literals;
 
-using testkit::lines_of;
-using testkit::place_of;
+using testkit::screen_lines;
+using testkit::place_on_screen;
 
 // The screens' titles as they stand in the top border.
 inline const char *const WELCOME = "┤ Welcome to Calivane Orvelle Kitrunner ├";
@@ -39,6 +40,8 @@ class WizardSession {
 public:
     // conf: the lines of the configuration file written before the start.
     explicit WizardSession(const std::string &conf, int columns = 80, int rows = 25) {
+        // Columns of the captured screen are counted in UTF-8 characters.
+        setlocale(LC_CTYPE, "C.UTF-8");
         testkit::write_file(home_ / "calivane/conf", conf, 0600);
         tmux_ = std::make_unique<testkit::TmuxSession>(
             std::vector<std::string>{"/usr/bin/env", "HOME=" + home_.path(),
@@ -55,9 +58,11 @@ public:
     }
     void keys(const std::vector<std::string> &names) { tmux_->send_keys(names); }
     void text(const std::string &text) { tmux_->send_text(text); }
-    // Clicks the middle of the text where it stands now.
+    // Clicks the middle of the text once it shows.
     bool click(const std::string &text) {
-        testkit::PanePlace p = place_of(screen(), text);
+        if (!wait_for(text))
+            return false;
+        testkit::ScreenPlace p = place_on_screen(screen(), text);
         if (p.x < 0)
             return false;
         tmux_->click(p.x + static_cast<int>(text.size()) / 2, p.y);

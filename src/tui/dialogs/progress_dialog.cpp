@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "tui/button_group.h"
@@ -43,8 +44,8 @@ tui_label_t *text_label(tui_form_t *form, int x, int y, const std::string &text)
 }
 
 tui_slider_t *progress_bar(tui_form_t *form, int x, int y) {
-    tui_slider_t *bar = tui_slider_create(form, x, y, nullptr, nullptr, BAR_FILLER, BAR_WIDTH, 0,
-                                          0, 3, 10, 20, 0, 0, 0);
+    tui_slider_t *bar = tui_slider_create(form, x, y, nullptr, nullptr, BAR_FILLER, BAR_WIDTH, 0, 0,
+                                          3, 10, 20, 0, 0, 0);
     if (bar != nullptr) {
         bar->ops->set_background(bar, BAR_BACKGROUND);
         bar->focusable = 0;
@@ -60,15 +61,22 @@ form_ptr make_shadow(int height, int y, int x) {
 }
 
 tui_label_t *title_label(tui_form_t *dialog) {
-    return dialog->widget_count > 0
-               ? tui_kind_cast<tui_label_t>(dialog->widgets[0], TUI_KIND_LABEL)
-               : nullptr;
+    return dialog->widget_count > 0 ? tui_kind_cast<tui_label_t>(dialog->widgets[0], TUI_KIND_LABEL)
+                                    : nullptr;
+}
+
+void set_lines(tui_scrollbox_t *box, const ptr_vector_t *messages) {
+    std::vector<const char *> texts;
+    for (int i = 0; i < vec_count(messages); ++i)
+        texts.push_back(vec_text(messages, i));
+    tui_scrollbox_set_lines(box, texts.data(), static_cast<int>(texts.size()));
 }
 
 // The widgets top to bottom, each on the row after the one before; false
 // when one can't be made.
 bool make_widgets(tui_form_t *dialog, progress_dialog_t *progress, const char *title,
-                  bool with_file_line, bool with_total, bool with_messages, bool with_abort) {
+                  bool with_file_line, bool with_total, const ptr_vector_t *messages,
+                  bool with_abort) {
     const int x0 = getbegx(dialog->window);
     int row = getbegy(dialog->window);
     tui_label_t *title_line = text_label(dialog, TUI_POS_CENTER, row, title_row(title));
@@ -81,8 +89,7 @@ bool make_widgets(tui_form_t *dialog, progress_dialog_t *progress, const char *t
             return false;
         row += progress->total_line->box_height;
         progress->total_bar = progress_bar(dialog, x0 + 9, row);
-        if (text_label(dialog, x0 + 2, row, "Total :") == nullptr ||
-            progress->total_bar == nullptr)
+        if (text_label(dialog, x0 + 2, row, "Total :") == nullptr || progress->total_bar == nullptr)
             return false;
         row += progress->total_bar->box_height;
     }
@@ -96,8 +103,16 @@ bool make_widgets(tui_form_t *dialog, progress_dialog_t *progress, const char *t
     if (text_label(dialog, x0 + 2, row, "File  :") == nullptr || progress->file_bar == nullptr)
         return false;
     row += progress->file_bar->box_height;
-    if (with_messages)
-        row += 3;  // the message window: two rows asked for show three
+    if (messages != nullptr) {
+        // Two rows asked for show three lines.
+        progress->message_box =
+            tui_scrollbox_create(dialog, TUI_POS_CENTER, row, 2, W - 5, nullptr, 4, 0, 0);
+        if (progress->message_box == nullptr)
+            return false;
+        progress->message_box->ops->set_background(progress->message_box, BACKGROUND);
+        set_lines(progress->message_box, messages);
+        row += progress->message_box->box_height;
+    }
     if (with_abort) {
         tui_button_group_t *abort = tui_button_group_create(
             dialog, TUI_POS_CENTER, row, 1, W, nullptr, 1, 1, ABORT_BUTTON, 1, HIGHLIGHT, 1, 0);
@@ -141,8 +156,8 @@ bool take_pending_resize(tui_form_t *dialog) {
 
 }  // namespace
 
-tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title,
-                               int with_file_line, int with_total, int with_abort) {
+tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title, int with_file_line,
+                               int with_total, int with_abort) {
     const bool with_messages = messages != nullptr;
     const int height = 3 + (with_file_line ? 1 : 0) + (with_total ? 2 : 0) +
                        (with_messages ? 3 : 0) + (with_abort ? 2 : 0);
@@ -163,8 +178,8 @@ tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title,
     wbkgd(window, BACKGROUND);
     draw_frame(window);
     wrefresh(window);
-    if (!make_widgets(dialog.get(), progress.get(), title, with_file_line, with_total,
-                      with_messages, with_abort))
+    if (!make_widgets(dialog.get(), progress.get(), title, with_file_line, with_total, messages,
+                      with_abort))
         return nullptr;
     tui_form_refresh(progress->shadow_form.get());
     tui_form_refresh(dialog.get());
@@ -211,7 +226,15 @@ void ui_progress_set_total_bar(tui_form_t *dialog, const float bar[2]) {
         set_bar(progress->total_bar, bar);
 }
 
-void ui_progress_set_messages(tui_form_t *, const ptr_vector_t *) {}
+void ui_progress_set_messages(tui_form_t *dialog, const ptr_vector_t *messages) {
+    progress_dialog_t *progress = ui_progress_of(dialog);
+    tui_scrollbox_t *box = progress != nullptr ? progress->message_box : nullptr;
+    if (box == nullptr || messages == nullptr)
+        return;
+    tui_scrollbox_clear(box);
+    set_lines(box, messages);
+    box->ops->draw(box, box->boxed);
+}
 
 void ui_progress_show_focus(tui_form_t *dialog) {
     tui_widget_take_focus(tui_form_get_focus(dialog));

@@ -16,6 +16,7 @@
 #include "tui/form.h"
 #include "tui/label.h"
 #include "tui/msgbox.h"
+#include "tui/scrollbox.h"
 #include "tui/slider.h"
 
 struct progress_dialog_t {
@@ -23,6 +24,7 @@ struct progress_dialog_t {
     tui_label_t *total_line = nullptr;  // none without the overall part
     tui_slider_t *total_bar = nullptr;  // none without the overall part
     tui_slider_t *file_bar = nullptr;
+    tui_scrollbox_t *message_box = nullptr;  // none without messages
     form_ptr shadow_form;  // over the dialog's shadow window; no widgets
     // The open cancel question, or none. Only cancel_question_release ends it.
     tui_msgbox_t *cancel_question = nullptr;
@@ -54,6 +56,7 @@ void ui_progress_set_total_text(tui_form_t *dialog, const char *text);
 // bar: {total, done}. Out-of-range values are clamped without a bell.
 void ui_progress_set_file_bar(tui_form_t *dialog, const float bar[2]);
 void ui_progress_set_total_bar(tui_form_t *dialog, const float bar[2]);
+// The message window's lines become the messages (markup), drawn.
 void ui_progress_set_messages(tui_form_t *dialog, const ptr_vector_t *messages);
 
 // After a group of updates: puts the open question back on top, or shows the

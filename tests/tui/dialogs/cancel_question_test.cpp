@@ -104,6 +104,35 @@ TEST_F(CancelQuestionTest, KeyAndClickSequences) {
     }
 }
 
+TEST_F(ProgressTest, AClickInTheMessageWindowOpensTheQuestionAndTakesTheFocus) {
+    // Four lines in a window of three: it has something to scroll, so it
+    // takes clicks.
+    ptr_vector_t *lines = vec_new();
+    for (const char *text : {"one", "two", "three", "four"})
+        vec_append_text(lines, text);
+    dialog = ui_progress_create_full(lines, "Downloading files");
+    vec_free(lines, vec_item_free);
+    ASSERT_NE(dialog, nullptr);
+    click_on("two");
+    EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(focused(), record()->message_box);
+    screen.feed({27});
+    EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+    ASSERT_EQ(question(), nullptr);
+    // Space is the window's next page now; Enter and Escape still open.
+    const struct {
+        int key;
+        bool opens;
+    } keys[] = {{' ', false}, {KEY_ENTER, true}, {27, false}, {27, true}, {27, false}};
+    for (const auto &k : keys) {
+        screen.feed({k.key});
+        EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+        EXPECT_EQ(question() != nullptr, k.opens) << k.key;
+    }
+    EXPECT_EQ(focused(), record()->message_box);
+}
+
 TEST_F(CancelQuestionTest, TheQuestionStandsInTheMiddleOfTheDialog) {
     screen.feed({KEY_ENTER});
     ASSERT_EQ(poll(), 0);

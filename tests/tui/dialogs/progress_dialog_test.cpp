@@ -67,7 +67,8 @@ TEST_F(ProgressTest, EachVariantRowByRow) {
          7,
          join({"┌" + repeat(HL, 18) + "┤ Downloading files ├" + repeat(HL, 19) + "┐",
                "│" + INNER + "│", bar_row("Total :"), "│" + INNER + "│", bar_row("File  :"),
-               "│" + INNER + "│", "│" + INNER + "│", "│" + INNER + "│"},
+               "│" + INNER + "│", "│ Please wait ..." + std::string(42, ' ') + "│",
+               "│" + INNER + "│"},
               ABORT_ROWS),
          4, true},
         {"simple", [] { return ui_progress_create_simple("Extracting"); }, 9,
@@ -144,6 +145,31 @@ TEST_F(ProgressTest, TheSetOperationsChangeTheirRowOnly) {
         if (y != 8 && y != 9 && y != 11) {
             EXPECT_EQ(screen.row(y), before[y]) << y;
         }
+}
+
+TEST_F(ProgressTest, TheMessageWindowTakesNewLines) {
+    dialog = ui_progress_create_full(message_lines().get(), "Downloading files");
+    ASSERT_NE(dialog, nullptr);
+    lines_ptr item(vec_new());
+    for (const char *text : {" ", "<C>Calivane Orvelle 4.7", " "})
+        vec_append_text(item.get(), text);
+    ui_progress_set_messages(dialog, item.get());
+    EXPECT_FALSE(screen.contains("Please wait")) << screen.text();
+    // Centred within the window's 55 columns from column 12: at (55 - 20) / 2.
+    EXPECT_EQ(screen.row(13), LEFT + "│" + std::string(18, ' ') + "Calivane Orvelle 4.7" +
+                                  std::string(20, ' ') + "│")
+        << screen.text();
+    // A fourth line: the window keeps them all and shows the first three.
+    vec_append_text(item.get(), "last");
+    ui_progress_set_messages(dialog, item.get());
+    EXPECT_FALSE(screen.contains("last"));
+    EXPECT_TRUE(screen.contains("Calivane Orvelle 4.7"));
+    EXPECT_EQ(record()->message_box->lines.count, 4);
+    // A dialog without the window takes none.
+    tui_form_t *simple = ui_progress_create_simple("Extracting");
+    ui_progress_set_messages(simple, item.get());
+    EXPECT_FALSE(screen.contains("last"));
+    ui_progress_destroy(simple);
 }
 
 TEST_F(ProgressTest, BarsClampWithoutTheBell) {
