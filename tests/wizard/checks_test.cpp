@@ -131,6 +131,14 @@ protected:
             tui_form_refresh(form);
         return form;
     }
+    // The screen of a first visit over new host facts.
+    tui_form_t *create_anew(host_case_t c) {
+        vec_free(ctx_->versions, index_version_free);
+        ctx_->versions = vec_new();
+        ctx_->checks_result = CHECKS_NOT_RUN;
+        host(c);
+        return create();
+    }
     // The rendered rows of the check box (screen rows 9 to 13).
     std::vector<std::string> box_rows() {
         std::vector<std::string> rows;
@@ -167,11 +175,7 @@ TEST_F(ChecksTest, EachVerdictShowsItsLinesRowsAndButtons) {
     };
     for (const screen_case_t &c : cases) {
         SCOPED_TRACE(c.result);
-        vec_free(ctx_->versions, index_version_free);
-        ctx_->versions = vec_new();
-        ctx_->checks_result = CHECKS_NOT_RUN;
-        host(c.host);
-        tui_form_t *form = create();
+        tui_form_t *form = create_anew(c.host);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(ctx_->checks_result, c.result);
         EXPECT_EQ(texts(ctx_->check_lines), c.lines);
@@ -229,11 +233,7 @@ TEST_F(ChecksTest, TheKeysOfEachVerdictLeadWhereTheButtonsSay) {
     };
     for (const key_case_t &c : cases) {
         SCOPED_TRACE(c.keys.size());
-        vec_free(ctx_->versions, index_version_free);
-        ctx_->versions = vec_new();
-        ctx_->checks_result = CHECKS_NOT_RUN;
-        host(c.host);
-        tui_form_t *form = create();
+        tui_form_t *form = create_anew(c.host);
         ASSERT_NE(form, nullptr);
         for (int k : c.keys)
             key(k);
@@ -252,11 +252,7 @@ TEST_F(ChecksTest, TheDetailsShowTheMessagesOfTheLastRunOnly) {
     ASSERT_NE(form, nullptr);
     scr_screen_close(form);
     // The host is fixed; the next run finds problems only.
-    vec_free(ctx_->versions, index_version_free);
-    ctx_->versions = vec_new();
-    host(HOST_HAS_PROBLEMS);
-    ctx_->checks_result = CHECKS_NOT_RUN;
-    form = create();
+    form = create_anew(HOST_HAS_PROBLEMS);
     ASSERT_NE(form, nullptr);
     // View details, then its hotkey "K" closes the pager, then Enter (on
     // View details again) and "o".
