@@ -52,9 +52,9 @@ protected:
     }
     static std::string bold(const std::string &text) { return "</B>" + text + "<!B>"; }
 
-    std::vector<std::string> lines_of_checks(const std::string &hardware,
-                                             const std::string &version = bold("Calivane Orvelle 4.7"),
-                                             const std::string &distribution = bold("Debian 12")) {
+    std::vector<std::string> lines_of_checks(
+        const std::string &hardware, const std::string &version = bold("Calivane Orvelle 4.7"),
+        const std::string &distribution = bold("Debian 12")) {
         return {line("Checking for system platform", bold("Linux")),
                 line("Checking for system architecture", bold(arch_)),
                 line("Checking for available Calivane", version),

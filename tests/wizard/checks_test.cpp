@@ -39,7 +39,8 @@ TEST(ChecksLineTest, NameDotsAndStatusFillSeventyCharacters) {
     };
     const std::string long_name(40, 'n');
     const line_case_t cases[] = {
-        {"Checking for system platform", " ", "Checking for system platform" + std::string(41, '.') + " "},
+        {"Checking for system platform", " ",
+         "Checking for system platform" + std::string(41, '.') + " "},
         // Markup counts: a bold status shows eight dots fewer.
         {"Checking for hardware support", "</B>ok<!B>",
          "Checking for hardware support" + std::string(31, '.') + "</B>ok<!B>"},

@@ -82,6 +82,10 @@ void walk_checks(const testkit::RepoOptions &options) {
     expected_run_t expected = run_checks_here(repo);
     ASSERT_EQ(expected.lines.size(), 5u);
     WizardSession w(repository_conf(repo.url()));
+    // Until the text stands in the column (a resize redraws the screen).
+    auto poll_place = [&](const std::string &text, int x) {
+        return testkit::poll_until([&] { return place_on_screen(w.screen(), text).x == x; }, 10s);
+    };
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("N");
     ASSERT_TRUE(w.wait_for(CHECKS)) << w.screen();
@@ -97,18 +101,14 @@ void walk_checks(const testkit::RepoOptions &options) {
 
     // A resize shows the same run again, centred, without running it.
     w.tmux().resize(100, 30);
-    ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_on_screen(w.screen(), "Checking for system platform").x == 50 - 31; }, 10s))
-        << w.screen();
+    ASSERT_TRUE(poll_place("Checking for system platform", 50 - 31)) << w.screen();
     ASSERT_TRUE(w.wait_for("[ Back ]")) << w.screen();
     screen = w.screen();
     for (const std::string &line : expected.lines)
         EXPECT_NE(screen.find("│ " + line + " │"), std::string::npos) << line << "\n" << screen;
     EXPECT_EQ(hardware_list_fetches(repo.web()), 1u);
     w.tmux().resize(80, 25);
-    ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_on_screen(w.screen(), "Checking for system platform").x == 40 - 31; }, 10s))
-        << w.screen();
+    ASSERT_TRUE(poll_place("Checking for system platform", 40 - 31)) << w.screen();
 
     if (expected.result != CHECKS_OK) {
         // The details list the checks' explanations.
@@ -143,9 +143,7 @@ void walk_checks(const testkit::RepoOptions &options) {
     ASSERT_TRUE(w.wait_for("(*) Full")) << w.screen();
     const int x = place_on_screen(w.screen(), "(*) Full").x;
     w.tmux().resize(100, 30);
-    ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_on_screen(w.screen(), "(*) Full").x == x + 10; }, 10s))
-        << w.screen();
+    ASSERT_TRUE(poll_place("(*) Full", x + 10)) << w.screen();
     // The rebuilt screen has the focus on its buttons: "b" goes back.
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
