@@ -42,11 +42,13 @@ op_result_t dl_fetch_index(tui_form_t *form, char *out, context_t *ctx) {
     return result;
 }
 
-op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx) {
+op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx, tui_form_t *form) {
     char url[CTX_PATH_SIZE];
     // The index gives the list's path with its leading "/".
     ctx_set_field(url, (std::string(ctx->repository) + version->hcl_file).c_str());
-    op_result_t result = http_download(url, ctx->meta_dir, ctx, nullptr, nullptr);
+    op_result_t result = form != nullptr
+                             ? dl_fetch_file(form, url, ctx)
+                             : http_download(url, ctx->meta_dir, ctx, nullptr, nullptr);
     if (result != OP_DONE)
         return result;
     file_ptr in(fopen(url, "re"));

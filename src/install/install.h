@@ -100,7 +100,9 @@ void dl_console_progress_cb(const char *title, double total, double done, double
 // The repository fetches.
 op_result_t dl_fetch_file(tui_form_t *form, char *url, context_t *ctx);
 op_result_t dl_fetch_index(tui_form_t *form, char *out, context_t *ctx);
-op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx);
+// With a form, the fetch shows the progress dialog over it and can be
+// cancelled there (OP_CANCELLED); without one it shows nothing.
+op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx, tui_form_t *form = nullptr);
 op_result_t dl_fetch_updates(version_t *version, context_t *ctx);
 // The URLs of an update list's entries, trimmed; an entry without text gives
 // an empty one. -1 for a document that does not parse or has another root.

@@ -103,6 +103,8 @@ TEST(AuthWalkTest, TheProxysRefusalAsksForItsLoginUntilItFits) {
     w.text("right pass");
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_for(CHECKS)) << w.screen();
+    // The checks have run once the buttons show.
+    ASSERT_TRUE(w.wait_for("[ Back ]")) << w.screen();
     // The login is in force for this run; the file gets it when the
     // settings are saved.
     EXPECT_EQ(w.conf().find("PROXY_LOGIN"), std::string::npos) << w.conf();
@@ -140,6 +142,7 @@ TEST(AuthWalkTest, TheRepositorysRefusalTakesALoginForThisRunOnly) {
     // A click on Apply.
     ASSERT_TRUE(w.click("[< Apply >]"));
     ASSERT_TRUE(w.wait_for(CHECKS)) << w.screen();
+    ASSERT_TRUE(w.wait_for("[ Back ]")) << w.screen();
     EXPECT_EQ(w.conf(), repository_conf(guarded.url("")));
     EXPECT_EQ(w.log().find("s3cret"), std::string::npos);
     ASSERT_TRUE(w.quit("y"));

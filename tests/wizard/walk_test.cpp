@@ -43,6 +43,9 @@ TEST(WalkTest, TheInstallRoadGoesToTheChecks) {
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     w.text("N");
     ASSERT_TRUE(w.wait_for(CHECKS)) << w.screen();
+    // The buttons come once the checks have run (a key typed while the
+    // hardware list is fetched goes to the fetch's dialog).
+    ASSERT_TRUE(w.wait_for("[ Back ]")) << w.screen();
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     ASSERT_TRUE(w.quit("Y"));
