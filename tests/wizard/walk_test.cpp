@@ -30,7 +30,9 @@ TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
               std::string::npos)
         << log;
 
-    // Back: the welcome screen shows the choice kept.
+    // Back (the list has the focus, Tab reaches the buttons): the welcome
+    // screen shows the choice kept.
+    w.keys({"Tab"});
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     EXPECT_NE(w.screen().find(std::string("(*)  ") + DOWNLOAD_ONLY), std::string::npos)
