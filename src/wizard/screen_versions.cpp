@@ -54,13 +54,8 @@ void release() {
     g_versions_buttons = nullptr;
 }
 
-// The version of the list's current row; none for an empty index.
 version_t *current_version(tui_widget_t *list, const context_t *ctx) {
-    auto *checklist = static_cast<tui_checklist_t *>(list);
-    int row = tui_checklist_get_current(checklist);
-    if (row < 0 || row >= vec_count(ctx->versions))
-        return nullptr;
-    return vec_at<version_t>(ctx->versions, row);
+    return scr_versions_current(static_cast<tui_checklist_t *>(list), ctx);
 }
 
 // The screen's way out: the bindings go before the screen does.
@@ -151,6 +146,13 @@ ptr_vector_t *scr_versions_new_selection(context_t *ctx) {
         vec_resize(ctx->selected_versions, 0);
     }
     return ctx->selected_versions;
+}
+
+version_t *scr_versions_current(tui_checklist_t *list, const context_t *ctx) {
+    int row = tui_checklist_get_current(list);
+    if (row < 0 || row >= vec_count(ctx->versions))
+        return nullptr;
+    return vec_at<version_t>(ctx->versions, row);
 }
 
 int scr_versions_hotkey_cb(int kind, tui_widget_t *group, void *button, int key) {

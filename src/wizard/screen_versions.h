@@ -15,6 +15,7 @@ struct tui_checklist_t;
 struct tui_form_t;
 struct tui_scrollbox_t;
 struct tui_widget_t;
+struct version_t;
 
 // The screen's widgets while it is open (the information box is also the
 // list's user_data); none otherwise.
@@ -48,5 +49,7 @@ void scr_versions_collect(context_t *ctx);
 // its items, which it only borrowed) and returns it; none when neither a
 // new vector nor the old one is there.
 ptr_vector_t *scr_versions_new_selection(context_t *ctx);
+// The version of the list's current row; none for an empty index.
+version_t *scr_versions_current(tui_checklist_t *list, const context_t *ctx);
 // The button group's hotkey callback (data: the button the key chooses); 1.
 int scr_versions_hotkey_cb(int kind, tui_widget_t *group, void *button, int key);

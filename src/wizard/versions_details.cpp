@@ -18,19 +18,12 @@ namespace {
 const char *const VIEWER_BUTTONS[] = {"[ OK ]"};
 constexpr size_t VIEWER_NAME_MAX = 70;
 
-version_t *current_version(tui_checklist_t *list, const context_t *ctx) {
-    int row = tui_checklist_get_current(list);
-    if (row < 0 || row >= vec_count(ctx->versions))
-        return nullptr;
-    return vec_at<version_t>(ctx->versions, row);
-}
-
 }  // namespace
 
 int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     auto *ctx = static_cast<context_t *>(data);
     auto *list = static_cast<tui_checklist_t *>(widget);
-    version_t *v = current_version(list, ctx);
+    version_t *v = scr_versions_current(list, ctx);
     if (v == nullptr || v->release_notes.empty())
         return 1;
     tui_form_t *form = widget->form;
@@ -49,7 +42,7 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
 }
 
 void scr_versions_edit_templates(tui_checklist_t *list, context_t *ctx) {
-    version_t *v = current_version(list, ctx);
+    version_t *v = scr_versions_current(list, ctx);
     if (v == nullptr)
         return;
     ptr_vector_t *alone = scr_versions_new_selection(ctx);

@@ -10,6 +10,7 @@
 #include "tui/form.h"
 #include "wizard/look.h"
 #include "wizard/screen_versions.h"
+#include "wizard/wizard_seams.h"
 #include "versions_fixture.h"
 
 namespace {
@@ -78,6 +79,43 @@ TEST_F(VersionsDetailsTest, WithoutANotesFileF10DoesNothing) {
     EXPECT_EQ(log_.text().find("[transport] download"), std::string::npos) << log_.text();
 }
 
+TEST_F(VersionsDetailsTest, AResizeWhileTheNotesShowRebuildsTheScreen) {
+    tui_form_t *form = open();
+    ASSERT_NE(form, nullptr);
+    key(KEY_F(10));
+    EXPECT_EQ(run_resized(form, scr_versions_handle_key, 30, 100), SCR_REBUILD);
+    EXPECT_EQ(scr_screen_open_count(), 0);
+    EXPECT_EQ(v47_->components_set, COMPONENTS_DEFAULT);
+}
+
+TEST_F(VersionsDetailsTest, ACancelledFetchShowsNothing) {
+    testkit::TempDir slow_site;
+    testkit::write_file(slow_site / "notes/4.7.txt", std::string(400 * 1024, 'x'));
+    testkit::NginxServer::Options limited;
+    limited.limit_rate = "1k";
+    testkit::NginxServer slow(slow_site.path(), limited);
+    ctx_set_field(ctx_->repository, slow.url("").c_str());
+    wizard_install_seams();
+    tui_form_t *form = open();
+    ASSERT_NE(form, nullptr);
+    key(KEY_F(10));
+    push();
+    // While the file comes: Space asks whether to cancel, Tab and Enter
+    // say Yes; then back.
+    int result = screen_.while_blocked(
+        [&] { screen_.type(" \t\r\tb"); },
+        [&] { return scr_run_widgets(form, ctx_.get(), main_, scr_versions_handle_key); });
+    scr_screen_close(form);
+    wizard_remove_seams();
+    EXPECT_EQ(result, SCR_BACK);
+    EXPECT_TRUE(screen_.wait_for_output("Cancel download?"));
+    EXPECT_NE(log_.text().find("[transport] download was terminated by user"), std::string::npos)
+        << log_.text();
+    EXPECT_EQ(screen_.output().find("Calivane Orvelle 4.7"), std::string::npos);
+    EXPECT_EQ(screen_.output().find("Error!"), std::string::npos);
+    EXPECT_FALSE(testkit::exists(home_ / "meta/4.7.txt"));
+}
+
 TEST_F(VersionsDetailsTest, F2ChangesTheRowsSetThroughTheTemplateDialog) {
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
@@ -106,13 +144,25 @@ TEST_F(VersionsDetailsTest, F2ChangesTheRowsSetThroughTheTemplateDialog) {
     EXPECT_EQ(vec_at<version_t>(ctx_->selected_versions, 0), v47_);
 }
 
+TEST_F(VersionsDetailsTest, AResizeInTheDialogRebuildsTheScreenAndStoresNothing) {
+    tui_form_t *form = open();
+    ASSERT_NE(form, nullptr);
+    keys({KEY_F(2), ' '});
+    EXPECT_EQ(run_resized(form, scr_versions_handle_key, 30, 100), SCR_REBUILD);
+    EXPECT_EQ(scr_screen_open_count(), 0);
+    EXPECT_EQ(v47_->components_set, COMPONENTS_DEFAULT);
+    EXPECT_EQ(selected(v47_), (std::vector<int>{1, 0, 0}));
+}
+
 TEST_F(VersionsDetailsTest, TheDialogOpenedManyTimesLeavesNothingBehind) {
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
     int widgets = live(g_tui_all_widgets);
     int forms = live(g_tui_all_forms);
-    for (int round = 0; round < 20; ++round)
-        keys({KEY_F(2), 27, KEY_DOWN, KEY_F(2), 'c'});
+    // Twenty dialogs, closed by Escape and by Cancel (the keys stay within
+    // what curses can queue).
+    for (int round = 0; round < 10; ++round)
+        keys({'g', KEY_F(2), 27, KEY_DOWN, KEY_F(2), '\t', 'c'});
     keys({'\t', 'b'});
     push();
     EXPECT_EQ(scr_run_widgets(form, ctx_.get(), main_, scr_versions_handle_key), SCR_BACK);
@@ -120,7 +170,10 @@ TEST_F(VersionsDetailsTest, TheDialogOpenedManyTimesLeavesNothingBehind) {
     EXPECT_EQ(live(g_tui_all_forms), forms);
     EXPECT_EQ(scr_screen_open_count(), 1);
     scr_screen_close(form);
-    // Escape and Cancel stored nothing.
+    // The last dialog was the second row's; Escape and Cancel stored
+    // nothing.
+    ASSERT_EQ(vec_count(ctx_->selected_versions), 1);
+    EXPECT_EQ(vec_at<version_t>(ctx_->selected_versions, 0), windows_);
     EXPECT_EQ(v47_->components_set, COMPONENTS_DEFAULT);
     EXPECT_EQ(windows_->components_set, COMPONENTS_NONE);
 }
