@@ -29,7 +29,9 @@ TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
               std::string::npos)
         << log;
 
-    // Back: the welcome screen shows the choice kept.
+    // Back (the list has the focus, Tab reaches the buttons): the welcome
+    // screen shows the choice kept.
+    w.keys({"Tab"});
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     EXPECT_TRUE(w.wait_for(std::string("(*)  ") + DOWNLOAD_ONLY)) << w.screen();

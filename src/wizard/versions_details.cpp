@@ -1,0 +1,62 @@
+// What the versions screen opens over itself for the current row: the
+// release notes viewer (F10) and the template dialog (F2).
+#include <string>
+
+#include "index/catalogue.h"
+#include "install/install.h"
+#include "tui/checklist.h"
+#include "tui/form.h"
+#include "tui/pager.h"
+#include "tui/scrollbox.h"
+#include "wizard/look.h"
+#include "wizard/screen_templates.h"
+#include "wizard/screen_versions.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+const char *const VIEWER_BUTTONS[] = {"[ OK ]"};
+constexpr size_t VIEWER_NAME_MAX = 70;
+
+}  // namespace
+
+int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
+    auto *ctx = static_cast<context_t *>(data);
+    auto *list = static_cast<tui_checklist_t *>(widget);
+    version_t *v = scr_versions_current(list, ctx);
+    if (v == nullptr || v->release_notes.empty())
+        return 1;
+    tui_form_t *form = widget->form;
+    // The index gives the file's path with its leading "/"; the fetch puts
+    // the local path into the same buffer.
+    char url[CTX_PATH_SIZE];
+    ctx_set_field(url, (std::string(ctx->repository) + v->release_notes).c_str());
+    std::string title = scr_title_markup(scr_cut_text(v->name, VIEWER_NAME_MAX));
+    op_result_t fetched = dl_fetch_file(form, url, ctx);
+    if (fetched == OP_ERROR)
+        scr_show_error(form, ctx);
+    else if (fetched == OP_DONE)
+        tui_show_file(form, title.c_str(), url, VIEWER_BUTTONS, 1);
+    tui_form_refresh(form);
+    return 1;
+}
+
+void scr_versions_edit_templates(tui_checklist_t *list, context_t *ctx) {
+    version_t *v = scr_versions_current(list, ctx);
+    if (v == nullptr)
+        return;
+    ptr_vector_t *alone = scr_versions_new_selection(ctx);
+    if (alone == nullptr || vec_append(alone, v) != 0)
+        return;
+    // A dialog that cannot be made leaves everything as it was.
+    tui_form_t *dialog = scr_templates_create(ctx);
+    if (dialog == nullptr)
+        return;
+    scr_run_widgets(dialog, ctx, ctx->main_screen, scr_templates_handle_key);
+    scr_screen_close(dialog);
+    scr_versions_fill(list, tui_checklist_get_current(list), ctx);
+    // The total follows the set that the dialog may have changed.
+    if (list->post_hook != nullptr)
+        list->post_hook(TUI_KIND_CHECKLIST, list, list->post_hook_data, KEY_UP);
+    tui_form_refresh(list->form);
+}
