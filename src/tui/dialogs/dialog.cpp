@@ -127,12 +127,7 @@ int ui_dialog_run(tui_form_t *form, const char *const *rows, int row_count,
 }
 
 int ui_dialog_hotkey_cb(int, tui_widget_t *widget, void *data, int) {
-    tui_msgbox_t *box = tui_kind_cast<tui_msgbox_t>(widget, TUI_KIND_MSGBOX);
-    int button = ui_hotkey_button(data);
-    if (box != nullptr && button >= 0 && button < box->button_count) {
-        box->current_button = button;
-        tui_set_exit_reason(box, &box->exit_copy, KEY_ENTER);
-    }
+    ui_hotkey_choose<tui_msgbox_t>(widget, TUI_KIND_MSGBOX, data);
     return 1;
 }
 

@@ -24,3 +24,4 @@
 #include "tui/dialogs/focus.h"
 #include "tui/dialogs/hotkeys.h"
 #include "tui/dialogs/main_form.h"
+#include "tui/dialogs/viewer.h"
