@@ -79,6 +79,9 @@ int dl_add_template_items(ptr_vector_t *items, const template_t *tmpl, const ver
                           const context_t *ctx);
 // The items of a run in download order; none when memory runs out.
 ptr_vector_t *dl_build_items(const context_t *ctx);
+// The selected versions that a run fetches, from the first on (each gets its
+// README once the run is done).
+int dl_fetched_version_count(const context_t *ctx);
 std::string dl_repository_url(const char *path, const context_t *ctx);
 // Finds the payload that a torrent reported done. path (CTX_PATH_SIZE)
 // holds the path derived from the torrent file's name; when nothing is
