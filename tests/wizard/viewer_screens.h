@@ -21,6 +21,8 @@ protected:
         WizardPtyTest::SetUp();
         // No fixed port: the tests run beside other BitTorrent clients.
         g_torrent_listen_interfaces = "127.0.0.1:0";
+        // Start-up makes the temporary directory.
+        testkit::write_file(home_ / "tmp/.keep", "");
         wizard_install_seams();
     }
     void TearDown() override {
