@@ -36,10 +36,10 @@ int scr_install_text(ptr_vector_t *lines, const context_t *ctx) {
     if (vec_count(ctx->selected_versions) == 0)
         return -1;
     const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
-    return scr_add_lines(lines, {scr_format("%.20s for Linux %.8s has been downloaded successfully.",
-                                            v->name.c_str(), v->arch.c_str()),
-                                 " ", "The Calivane Orvelle installation is ready to be started.",
-                                 " "});
+    return scr_add_lines(
+        lines, {scr_format("%.20s for Linux %.8s has been downloaded successfully.",
+                           v->name.c_str(), v->arch.c_str()),
+                " ", "The Calivane Orvelle installation is ready to be started.", " "});
 }
 
 tui_form_t *scr_install_create(context_t *ctx) {

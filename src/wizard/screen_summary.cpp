@@ -92,26 +92,13 @@ int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx) {
     } else {
         for (const char *line : SHORT_OF_SPACE_INSTALL)
             failed |= vec_append_text(lines, line);
-        failed |= scr_add_lines(lines, {" ", scr_format("The total download size is %s.", total.c_str())});
+        failed |= scr_add_lines(
+            lines, {" ", scr_format("The total download size is %s.", total.c_str())});
     }
-    failed |= scr_add_lines(lines, {"Components for download:",
-                              scr_format("  %-30.30s %10.10s", version_label(v).c_str(),
-                                         size_text(v->disk_usage.archive_size).c_str())});
-    bool first = true;
-    for (int i = 0; i < vec_count(v->templates); ++i) {
-        const template_t *t = vec_at<template_t>(v->templates, i);
-        if (!t->selected)
-            continue;
-        if (first)
-            failed |= vec_append_text(lines, "Precreated template sets:");
-        first = false;
-        failed |= vec_append_text(
-            lines, scr_format("  %-30.30s %10.10s", t->name.c_str(),
-                              size_text(index_template_size(t, SIZE_DOWNLOAD)).c_str()));
-    }
+    failed |= index_format_download_components(lines, v);
     failed |= scr_add_lines(lines, {" ", scr_format("Download directory:  %s", ctx->download_dir),
-                              scr_format("Temporary directory: %s", ctx->temp_dir), " ",
-                              "Disk space requirements:"});
+                                    scr_format("Temporary directory: %s", ctx->temp_dir), " ",
+                                    "Disk space requirements:"});
     for (int i = 0; i < vec_count(table.get()); ++i)
         failed |= vec_append_text(lines, vec_text(table.get(), i));
     return failed != 0 ? -1 : 0;
@@ -173,9 +160,10 @@ void scr_summary_report(tui_form_t *form, context_t *ctx) {
         return;
     scr_lines_ptr lines(vec_new());
     if (!lines ||
-        scr_add_lines(lines.get(), {DOWNLOADED[0], directory_word(ctx, DOWNLOADED[1], DOWNLOADED[2]),
-                              scr_format("</B>%s<!B>", versions_dir(ctx).c_str()), DOWNLOADED[3],
-                              DOWNLOADED[4], DOWNLOADED[5]}) != 0)
+        scr_add_lines(lines.get(),
+                      {DOWNLOADED[0], directory_word(ctx, DOWNLOADED[1], DOWNLOADED[2]),
+                       scr_format("</B>%s<!B>", versions_dir(ctx).c_str()), DOWNLOADED[3],
+                       DOWNLOADED[4], DOWNLOADED[5]}) != 0)
         return;
     ui_info_dialog(ctx->main_screen, lines.get());
 }
