@@ -13,7 +13,6 @@ ptr_vector_t *g_install_hotkeys = nullptr;
 
 namespace {
 
-enum { BUTTON_QUIT = 0, BUTTON_BACK = 1, BUTTON_INSTALL = 2 };
 const char *const LABELS[] = {"[ Quit ]", "[ Back ]", "[ Install ]"};
 const char *const HOTKEYS[] = {"Qq", "Bb", "Ii"};
 
@@ -51,14 +50,9 @@ tui_form_t *scr_install_create(context_t *ctx) {
 }
 
 int scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    if (button < 0 || button == BUTTON_QUIT)
-        return SCR_QUIT;
-    if (button == BUTTON_BACK) {
-        scr_viewer_leave(pager, &g_install_hotkeys);
-        return SCR_BACK;
-    }
-    if (button != BUTTON_INSTALL)
-        return SCR_STAY;
+    const int chosen = scr_viewer_button(pager, button, &g_install_hotkeys);
+    if (chosen != SCR_VIEWER_ACT)
+        return chosen;
     tui_form_t *form = pager->form;
     const op_result_t extracted = inst_extract_archive(form, ctx);
     if (extracted == OP_DONE)

@@ -20,7 +20,6 @@ ptr_vector_t *g_summary_hotkeys = nullptr;
 
 namespace {
 
-enum { BUTTON_QUIT = 0, BUTTON_BACK = 1, BUTTON_DOWNLOAD = 2 };
 const char *const LABELS[] = {"[ Quit ]", "[ Back ]", "[ Download ]"};
 const char *const HOTKEYS[] = {"Qq", "Bb", "Dd"};
 constexpr int HTTP_PROXY_AUTHENTICATION = 407;
@@ -169,14 +168,9 @@ void scr_summary_report(tui_form_t *form, context_t *ctx) {
 }
 
 int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    if (button < 0 || button == BUTTON_QUIT)
-        return SCR_QUIT;
-    if (button == BUTTON_BACK) {
-        scr_viewer_leave(pager, &g_summary_hotkeys);
-        return SCR_BACK;
-    }
-    if (button != BUTTON_DOWNLOAD)
-        return SCR_STAY;
+    const int chosen = scr_viewer_button(pager, button, &g_summary_hotkeys);
+    if (chosen != SCR_VIEWER_ACT)
+        return chosen;
     tui_form_t *form = pager->form;
     for (;;) {
         const op_result_t result = dl_download_versions(form, ctx);

@@ -51,6 +51,16 @@ void scr_viewer_leave(tui_widget_t *pager, ptr_vector_t **hotkeys) {
     scr_viewer_free_hotkeys(hotkeys);
 }
 
+int scr_viewer_button(tui_widget_t *pager, int button, ptr_vector_t **hotkeys) {
+    if (button < 0 || button == SCR_VIEWER_QUIT)
+        return SCR_QUIT;
+    if (button == SCR_VIEWER_BACK) {
+        scr_viewer_leave(pager, hotkeys);
+        return SCR_BACK;
+    }
+    return button == SCR_VIEWER_FORWARD ? SCR_VIEWER_ACT : SCR_STAY;
+}
+
 void scr_viewer_free_hotkeys(ptr_vector_t **hotkeys) {
     vec_free(*hotkeys, nullptr);
     *hotkeys = nullptr;

@@ -34,6 +34,15 @@ tui_form_t *scr_viewer_open(const char *title, const scr_viewer_buttons_t &butto
 // Before a run leads away: the pager's key bindings cleared and the hotkey
 // vector freed.
 void scr_viewer_leave(tui_widget_t *pager, ptr_vector_t **hotkeys);
+// The buttons every viewer screen shares, in this order: Quit, Back, then
+// its forward action.
+enum { SCR_VIEWER_QUIT = 0, SCR_VIEWER_BACK = 1, SCR_VIEWER_FORWARD = 2 };
+// What scr_viewer_button gives for the forward button: the screen acts.
+constexpr int SCR_VIEWER_ACT = -1;
+// The first step of a viewer screen's handler: Escape (-1) and Quit give
+// SCR_QUIT; Back gives SCR_BACK after scr_viewer_leave; the forward button
+// gives SCR_VIEWER_ACT; any other SCR_STAY.
+int scr_viewer_button(tui_widget_t *pager, int button, ptr_vector_t **hotkeys);
 // Frees the hotkey vector (none: nothing) and resets the global.
 void scr_viewer_free_hotkeys(ptr_vector_t **hotkeys);
 

@@ -135,4 +135,36 @@ TEST_F(InstallRoadTest, TheWizardInstallsAsTheUnattendedRoadDoes) {
     EXPECT_EQ(testkit::read_file(cli_record / "install-fds").rfind("0 /dev/null\n", 0), 0u);
 }
 
+TEST_F(InstallRoadTest, AnInstallerThatDiesIsReportedAndTheWizardGoesOn) {
+    testkit::RepoOptions options;
+    options.seeder = false;
+    testkit::FixtureRepo repo(options);
+    testkit::TempDir home;
+    testkit::TmuxSession tmux({"/usr/bin/env", "HOME=" + home.path(), "FAKE_INSTALL_KILL=1",
+                               KR_INSTALL_ROAD_DEMO, repo.url()});
+    wait_for(tmux, SUMMARY);
+    tmux.send_text("d");
+    wait_for(tmux, INSTALLATION);
+    tmux.send_text("i");
+    wait_for(tmux, "install process abnormal finished");
+    tmux.send_keys({"Enter"});
+    // The screen is drawn whole again, over what the installer wrote.
+    EXPECT_TRUE(testkit::poll_until(
+        [&] {
+            const std::string screen = tmux.capture();
+            return screen.find("abnormal") == std::string::npos &&
+                   screen.find("The installer ran.") == std::string::npos &&
+                   screen.find("installation is ready to be started.") != std::string::npos;
+        },
+        20s))
+        << tmux.capture();
+    // Back leads to the summary; its exit question ends the program.
+    tmux.send_text("b");
+    wait_for(tmux, SUMMARY);
+    tmux.send_keys({"Escape"});
+    wait_for(tmux, "Exit now?");
+    tmux.send_text("y");
+    EXPECT_EQ(tmux.wait_exit(20000), 0) << tmux.capture();
+}
+
 }  // namespace
