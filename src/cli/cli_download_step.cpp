@@ -15,10 +15,7 @@ int cli_download(context_t *ctx) {
         fprintf(stderr, "\nDownload failed - %s\n", log_last_message());
         return -1;
     }
-    // An installation fetched only its own version: only that one has a
-    // directory to describe.
-    const int downloaded = ctx->download_only ? vec_count(ctx->selected_versions) : 1;
-    for (int i = 0; i < downloaded && i < vec_count(ctx->selected_versions); ++i)
+    for (int i = 0; i < dl_fetched_version_count(ctx); ++i)
         if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
             fprintf(stderr, "%s\n", log_last_message());
     return 0;

@@ -124,6 +124,11 @@ const char *index_components_set_label(int set);
 // One line per item, in vector order; none when memory runs out.
 char **index_format_template_list(const ptr_vector_t *templates);
 char **index_format_version_list(const ptr_vector_t *versions);
+// Appends what an installation downloads: "Components for download:", the
+// version's own archive, then under "Precreated template sets:" each
+// selected top-level template with its whole subtree; -1 when a line can't
+// be stored (the lines before it stay).
+int index_format_download_components(ptr_vector_t *lines, const version_t *version);
 // Appends one line per supported distribution; -1 when a line can't be
 // stored (the lines before it stay).
 int index_format_os_list(ptr_vector_t *lines, const version_t *version);

@@ -67,6 +67,30 @@ char **index_format_version_list(const ptr_vector_t *versions) {
         });
 }
 
+int index_format_download_components(ptr_vector_t *lines, const version_t *version) {
+    char row[128];
+    auto add_row = [&](const std::string &label, int64_t size) {
+        snprintf(row, sizeof row, "  %-30.30s %10.10s", label.c_str(),
+                 util_format_size(size, 0, "").c_str());
+        return vec_append_text(lines, row);
+    };
+    char label[64];
+    snprintf(label, sizeof label, "%.20s/%.8s", version->name.c_str(), version->arch.c_str());
+    int failed = vec_append_text(lines, "Components for download:") |
+                 add_row(label, version->disk_usage.archive_size);
+    bool first = true;
+    for (int i = 0; i < vec_count(version->templates); ++i) {
+        const auto *t = vec_at<template_t>(version->templates, i);
+        if (!t->selected)
+            continue;
+        if (first)
+            failed |= vec_append_text(lines, "Precreated template sets:");
+        first = false;
+        failed |= add_row(t->name, index_template_size(t, SIZE_DOWNLOAD));
+    }
+    return failed != 0 ? -1 : 0;
+}
+
 int index_format_os_list(ptr_vector_t *lines, const version_t *version) {
     for (int i = 0; i < vec_count(version->os_distributions); ++i) {
         const auto *d = vec_at<os_distribution_t>(version->os_distributions, i);

@@ -95,14 +95,18 @@ int dl_add_template_items(ptr_vector_t *items, const template_t *tmpl, const ver
     return 0;
 }
 
+int dl_fetched_version_count(const context_t *ctx) {
+    // An installation fetches the version that it installs; a download all
+    // the chosen ones.
+    const int selected = vec_count(ctx->selected_versions);
+    return ctx->download_only ? selected : (selected > 0 ? 1 : 0);
+}
+
 ptr_vector_t *dl_build_items(const context_t *ctx) {
     ptr_vector_t *items = vec_new();
     if (items == nullptr)
         return nullptr;
-    // An installation fetches the version that it installs; a download all
-    // the chosen ones.
-    const int versions = ctx->download_only ? vec_count(ctx->selected_versions)
-                                            : (vec_count(ctx->selected_versions) > 0 ? 1 : 0);
+    const int versions = dl_fetched_version_count(ctx);
     bool ok = true;
     for (int i = 0; ok && i < versions; ++i) {
         const version_t *v = vec_at<version_t>(ctx->selected_versions, i);

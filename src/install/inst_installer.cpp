@@ -1,6 +1,7 @@
 // The launch of the product's installer from the extracted set; the
 // program ends with the installer's exit status.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,15 @@ std::string joined(const ptr_vector_t *words) {
     for (int i = 0; i < vec_count(words); ++i)
         text += std::string(vec_text(words, i)) + " ";
     return text;
+}
+
+// The wizard's installer may ask questions: it reads the terminal that the
+// dialog's keys come from. The unattended one reads nothing.
+int installer_input(const tui_form_t *form) {
+    if (form == nullptr)
+        return -1;
+    const transfer_dialog_ops_t *ops = transfer_dialog_ops();
+    return ops != nullptr && ops->keyboard_fd != nullptr ? ops->keyboard_fd() : STDIN_FILENO;
 }
 
 }  // namespace
@@ -95,7 +105,7 @@ op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
     const char *path = cmd.argv[0].c_str();
     pid_t pid = -1;
     int fork_failed = 0;
-    if (inst_spawn(cmd.argv, -1, 0, &pid, &fork_failed) != 0) {
+    if (inst_spawn(cmd.argv, -1, 0, &pid, &fork_failed, installer_input(form)) != 0) {
         if (fork_failed) {
             log_message(LOG_FATAL, "[general] error executing %s (%s)", path, strerror(errno));
             return OP_ERROR;

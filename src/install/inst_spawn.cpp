@@ -28,7 +28,7 @@ void close_range_of(unsigned first, unsigned last) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(char *const *argv, int null_fd, int out_fd, int new_session,
+[[noreturn]] void exec_child(char *const *argv, int in_fd, int out_fd, int new_session,
                              int status_fd) {
     sigset_t none;
     sigemptyset(&none);
@@ -37,7 +37,8 @@ void close_range_of(unsigned first, unsigned last) {
     // both source and target of the moves below.
     if (out_fd >= 0 && out_fd < 3)
         out_fd = fcntl(out_fd, F_DUPFD, 3);
-    if (dup2(null_fd, 0) < 0 || (out_fd >= 0 && (dup2(out_fd, 1) < 0 || dup2(out_fd, 2) < 0)) ||
+    if ((in_fd != 0 && dup2(in_fd, 0) < 0) ||
+        (out_fd >= 0 && (dup2(out_fd, 1) < 0 || dup2(out_fd, 2) < 0)) ||
         (new_session && setsid() < 0)) {
         int err = errno;
         (void)!write(status_fd, &err, sizeof err);
@@ -67,29 +68,32 @@ int above_stdio(int fd) {
 }  // namespace
 
 int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session, pid_t *pid,
-               int *fork_failed) {
+               int *fork_failed, int in_fd) {
     *fork_failed = 1;
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
 
-    int null_fd = above_stdio(open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (null_fd < 0)
+    // Ours to close: /dev/null when no input is given.
+    int null_fd = in_fd >= 0 ? -1 : above_stdio(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (in_fd < 0 && null_fd < 0)
         return -1;
     int status[2];
     if (pipe2(status, O_CLOEXEC) != 0 || (status[0] = above_stdio(status[0])) < 0 ||
         (status[1] = above_stdio(status[1])) < 0) {
         int err = errno;
-        close(null_fd);
+        if (null_fd >= 0)
+            close(null_fd);
         errno = err;
         return -1;
     }
     pid_t child = fork();
     if (child == 0)
-        exec_child(args.data(), null_fd, out_fd, new_session, status[1]);
+        exec_child(args.data(), in_fd >= 0 ? in_fd : null_fd, out_fd, new_session, status[1]);
     int err = errno;
-    close(null_fd);
+    if (null_fd >= 0)
+        close(null_fd);
     close(status[1]);
     if (child < 0) {
         close(status[0]);

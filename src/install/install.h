@@ -79,6 +79,9 @@ int dl_add_template_items(ptr_vector_t *items, const template_t *tmpl, const ver
                           const context_t *ctx);
 // The items of a run in download order; none when memory runs out.
 ptr_vector_t *dl_build_items(const context_t *ctx);
+// The selected versions that a run fetches, from the first on (each gets its
+// README once the run is done).
+int dl_fetched_version_count(const context_t *ctx);
 std::string dl_repository_url(const char *path, const context_t *ctx);
 // Finds the payload that a torrent reported done. path (CTX_PATH_SIZE)
 // holds the path derived from the torrent file's name; when nothing is
@@ -110,7 +113,9 @@ int dl_parse_update_list(const char *path, std::vector<std::string> *urls);
 
 // Extraction and the installer.
 op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx);
-// Does not return once the installer ran; OP_ERROR when it could not.
+// Does not return once the installer ran; OP_ERROR when it could not. With
+// a form (the wizard) it may ask questions: its standard input is the
+// terminal that the dialog's keys come from, as the wizard left it.
 op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
                                const ptr_vector_t *installer_opts);
 int inst_read_progress(tui_form_t *dialog, int fd);
@@ -132,10 +137,10 @@ struct inst_command_t {
 inst_command_t inst_installer_command(const context_t *ctx, const ptr_vector_t *installer_opts,
                                       int console);
 
-// The child processes: standard input from /dev/null, standard output and
-// error to out_fd (-1: inherited), no other descriptor, optionally in a
-// session of their own. 0 with *pid set; -1 with *fork_failed telling
-// whether the child could not be made (else it could not execute argv[0])
-// and errno set to the reason.
+// The child processes: standard input from in_fd (-1: /dev/null), standard
+// output and error to out_fd (-1: inherited), no other descriptor,
+// optionally in a session of their own. 0 with *pid set; -1 with
+// *fork_failed telling whether the child could not be made (else it could
+// not execute argv[0]) and errno set to the reason.
 int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session, pid_t *pid,
-               int *fork_failed);
+               int *fork_failed, int in_fd = -1);

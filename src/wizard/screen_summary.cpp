@@ -1,11 +1,191 @@
-// Until the screen is built, the state cannot be shown: the wizard reports
-// it as a screen that could not be built.
+// The summary screen of both roads, its download and what follows it.
 #include "wizard/screen_summary.h"
 
-#include "core/context.h"
+#include <string>
 
-tui_form_t *scr_summary_create(context_t *) { return nullptr; }
+#include "checks/disk.h"
+#include "core/log.h"
+#include "core/util.h"
+#include "index/catalogue.h"
+#include "index/version_dir.h"
+#include "install/install.h"
+#include "transport/http.h"
+#include "tui/dialogs/ui.h"
+#include "tui/form.h"
+#include "wizard/auth_dialog.h"
+#include "wizard/look.h"
+#include "wizard/viewer_screen.h"
 
-int scr_summary_handle_button(tui_widget_t *, int button, context_t *) {
-    return button < 0 ? SCR_QUIT : SCR_BACK;
+ptr_vector_t *g_summary_hotkeys = nullptr;
+
+namespace {
+
+const char *const LABELS[] = {"[ Quit ]", "[ Back ]", "[ Download ]"};
+const char *const HOTKEYS[] = {"Qq", "Bb", "Dd"};
+constexpr int HTTP_PROXY_AUTHENTICATION = 407;
+
+const char *const SHORT_OF_SPACE_INSTALL[] = {
+    "</9>Attention! There is not enough free disk space for Calivane download and/or",
+    "</9>installation (see details below). Please, go to the first screen and press",
+    "</9>\"Configure settings\" in order to select other partitions, or free some disk",
+    "</9>space on the server. Press \"Download\" if you want to begin download anyway",
+    "</9>(the operation may fail).",
+};
+const char *const SHORT_OF_SPACE_DOWNLOAD[] = {
+    "</9>Attention! There is not enough free disk space for Calivane download (see",
+    "</9>details below). Please, go to the first screen and press \"Configure settings\"",
+    "</9>in order to select other partitions, or free some disk space on the server.",
+    "</9>Press \"Download\" if you want to begin download anyway.",
+    " ",
+};
+const char *const DOWNLOADED[] = {
+    "The selected Calivane version(s) have been successfully downloaded to the",
+    "following directory:",
+    "following directories:",
+    " ",
+    "In each directory you can find README file with additional information",
+    "on the installation.",
+};
+
+void release() { scr_viewer_free_hotkeys(&g_summary_hotkeys); }
+
+std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
+
+std::string version_label(const version_t *v) {
+    return scr_format("%.20s/%.8s", v->name.c_str(), v->arch.c_str());
+}
+
+// Where the selected versions go: the one version's directory, or the
+// pattern of them when there are several.
+std::string versions_dir(const context_t *ctx) {
+    const int n = vec_count(ctx->selected_versions);
+    return util_version_dir(ctx, n == 1 ? vec_at<version_t>(ctx->selected_versions, 0) : nullptr);
+}
+
+const char *directory_word(const context_t *ctx, const char *one, const char *several) {
+    return vec_count(ctx->selected_versions) == 1 ? one : several;
+}
+
+}  // namespace
+
+int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx) {
+    if (vec_count(ctx->selected_versions) == 0)
+        return -1;
+    const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
+    scr_lines_ptr table(vec_new());
+    int ok = 1;
+    // Space that could not be measured is no sign that it suffices.
+    if (!table || disk_requirements(v, table.get(), ctx, &ok) != 0)
+        ok = 0;
+    const std::string total = size_text(index_version_download_size(v));
+    int failed = 0;
+    if (ok) {
+        failed |= scr_add_lines(
+            lines,
+            {"Calivane is ready to be downloaded and installed.",
+             scr_cut_text(scr_format("The total download size is %s. Installer has detected "
+                                     "there is enough",
+                                     total.c_str()),
+                          99),
+             "free space to complete the installation.", " "});
+    } else {
+        for (const char *line : SHORT_OF_SPACE_INSTALL)
+            failed |= vec_append_text(lines, line);
+        failed |= scr_add_lines(
+            lines, {" ", scr_format("The total download size is %s.", total.c_str())});
+    }
+    failed |= index_format_download_components(lines, v);
+    failed |= scr_add_lines(lines, {" ", scr_format("Download directory:  %s", ctx->download_dir),
+                                    scr_format("Temporary directory: %s", ctx->temp_dir), " ",
+                                    "Disk space requirements:"});
+    for (int i = 0; i < vec_count(table.get()); ++i)
+        failed |= vec_append_text(lines, vec_text(table.get(), i));
+    return failed != 0 ? -1 : 0;
+}
+
+int scr_summary_text_download(ptr_vector_t *lines, const context_t *ctx) {
+    if (vec_count(ctx->selected_versions) == 0)
+        return -1;
+    int64_t total = 0;
+    for (int i = 0; i < vec_count(ctx->selected_versions); ++i)
+        total = index_add_sizes(
+            total, index_version_download_size(vec_at<version_t>(ctx->selected_versions, i)));
+    int64_t free_space = 0;
+    if (disk_free_space(ctx->download_dir, &free_space) != 0)
+        free_space = 0;
+    int failed = 0;
+    if (free_space < total)
+        for (const char *line : SHORT_OF_SPACE_DOWNLOAD)
+            failed |= vec_append_text(lines, line);
+    // The figure turns red as soon as the download would fill the disk.
+    const char *free_format = total < free_space ? "   %-30.30s                 %10.10s"
+                                                 : "   %-30.30s                 </9>%10.10s<!9>";
+    failed |= scr_add_lines(
+        lines,
+        {"The selected Calivane version(s) will be downloaded to the following",
+         directory_word(ctx, "directory:", "directories:"),
+         scr_format("</B>   %s<!B>", versions_dir(ctx).c_str()), " ", "Download summary:",
+         scr_format("   %-30.30s                 %10.10s", "The total download size",
+                    size_text(total).c_str()),
+         scr_format(free_format, "The available free space", size_text(free_space).c_str()),
+         " ", "Selected components:"});
+    for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
+        const version_t *v = vec_at<version_t>(ctx->selected_versions, i);
+        failed |= vec_append_text(
+            lines, scr_cut_text(scr_format("   %-30.30s %15.15s %10.10s", version_label(v).c_str(),
+                                           index_components_set_label(v->components_set),
+                                           size_text(index_version_download_size(v)).c_str()),
+                                79));
+    }
+    failed |= vec_append_text(lines, " ");
+    return failed != 0 ? -1 : 0;
+}
+
+tui_form_t *scr_summary_create(context_t *ctx) {
+    scr_lines_ptr lines(vec_new());
+    if (!lines || (ctx->download_only ? scr_summary_text_download(lines.get(), ctx)
+                                      : scr_summary_text_install(lines.get(), ctx)) != 0)
+        return nullptr;
+    return scr_viewer_open("Summary", {LABELS, HOTKEYS, 3}, lines.get(), &g_summary_hotkeys,
+                           release);
+}
+
+void scr_summary_report(tui_form_t *form, context_t *ctx) {
+    // Each version fetched gets its README, as after an unattended download.
+    for (int i = 0; i < dl_fetched_version_count(ctx); ++i)
+        if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
+            scr_show_error(form, ctx);
+    if (!ctx->download_only)
+        return;
+    scr_lines_ptr lines(vec_new());
+    if (!lines ||
+        scr_add_lines(lines.get(),
+                      {DOWNLOADED[0], directory_word(ctx, DOWNLOADED[1], DOWNLOADED[2]),
+                       scr_format("</B>%s<!B>", versions_dir(ctx).c_str()), DOWNLOADED[3],
+                       DOWNLOADED[4], DOWNLOADED[5]}) != 0)
+        return;
+    ui_info_dialog(ctx->main_screen, lines.get());
+}
+
+int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
+    const int chosen = scr_viewer_button(pager, button, &g_summary_hotkeys);
+    if (chosen != SCR_VIEWER_ACT)
+        return chosen;
+    tui_form_t *form = pager->form;
+    for (;;) {
+        const op_result_t result = dl_download_versions(form, ctx);
+        if (result == OP_DONE) {
+            scr_summary_report(form, ctx);
+            scr_viewer_leave(pager, &g_summary_hotkeys);
+            return SCR_NEXT;
+        }
+        if (result == OP_CANCELLED)
+            return SCR_STAY;
+        // The proxy wants a login: after Apply the whole download runs again.
+        if (http_last_response_code() == HTTP_PROXY_AUTHENTICATION &&
+            scr_auth_run(form, ctx) == SCR_NEXT)
+            continue;
+        scr_show_error(form, ctx);
+        return SCR_STAY;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "install_fixture.h"
 
@@ -34,13 +35,14 @@ protected:
             s += (s.empty() ? "" : "|") + w;
         return s;
     }
-    // Runs the installer as the unattended mode does, in a child of the
-    // test since it ends the process; the child's exit status.
-    int run_installer() {
+    // Runs the installer as the unattended mode does (or, with a form, as
+    // the wizard does), in a child of the test since it ends the process;
+    // the child's exit status.
+    int run_installer(tui_form_t *form = nullptr) {
         fflush(nullptr);
         pid_t pid = fork();
         if (pid == 0) {
-            inst_run_installer(nullptr, ctx_.get(), opts_);
+            inst_run_installer(form, ctx_.get(), form != nullptr ? nullptr : opts_);
             _exit(99);
         }
         int status = 0;
@@ -105,6 +107,47 @@ TEST_F(Installer, TheWizardRunsItInteractivelyWithoutOptions) {
     EXPECT_EQ(cmd.shown[1], "");
     EXPECT_EQ(cmd.shown[9], "--proxy=u:***@p:1");
     EXPECT_EQ(cmd.shown[10], "");
+}
+
+// The wizard's keys come from this pipe.
+int g_keyboard_fd = -1;
+
+TEST_F(Installer, TheWizardsInstallerReadsTheKeyboardAndTheUnattendedOneNothing) {
+    const std::string dir = tmp_ / "extracted.sfx-abc";
+    // The installer records what its standard input is, and its status.
+    testkit::write_file(dir + "/install",
+                        "#!/bin/sh\nreadlink /proc/self/fd/0 > '" + (tmp_ / "input") +
+                            "'\nexit 3\n",
+                        0755);
+    ctx_set_field(ctx_->extract_dir, dir.c_str());
+    int keyboard[2];
+    ASSERT_EQ(pipe(keyboard), 0);
+    g_keyboard_fd = keyboard[0];
+    const transfer_dialog_ops_t ops = {
+        .poll_cancel = [](tui_form_t *, const char *) { return 0; },
+        .extra_input_fd = nullptr,
+        .hide_cursor = nullptr,
+        .keyboard_fd = [] { return g_keyboard_fd; },
+    };
+    const std::string pipe_name = std::filesystem::read_symlink(
+        "/proc/self/fd/" + std::to_string(keyboard[0]));
+    struct input_case {
+        tui_form_t *form;
+        const transfer_dialog_ops_t *ops;
+        std::string input;
+    };
+    const input_case cases[] = {
+        {nullptr, &ops, "/dev/null\n"},
+        {DialogRecorder::form(), &ops, pipe_name + "\n"},
+    };
+    for (const input_case &c : cases) {
+        transfer_set_dialog_ops(c.ops);
+        EXPECT_EQ(run_installer(c.form), 3);
+        transfer_set_dialog_ops(nullptr);
+        EXPECT_EQ(testkit::read_file(tmp_ / "input"), c.input);
+    }
+    close(keyboard[0]);
+    close(keyboard[1]);
 }
 
 TEST(Spawn, TheChildGetsNothingOfOurs) {
