@@ -39,14 +39,16 @@ inline testkit::RepoOptions index_only() {
 class WizardSession {
 public:
     // conf: the lines of the configuration file written before the start.
-    explicit WizardSession(const std::string &conf, int columns = 80, int rows = 25) {
+    // env: more NAME=value settings of the program's environment.
+    explicit WizardSession(const std::string &conf, int columns = 80, int rows = 25,
+                           const std::vector<std::string> &env = {}) {
         // Columns of the captured screen are counted in UTF-8 characters.
         setlocale(LC_CTYPE, "C.UTF-8");
         testkit::write_file(home_ / "calivane/conf", conf, 0600);
-        tmux_ = std::make_unique<testkit::TmuxSession>(
-            std::vector<std::string>{"/usr/bin/env", "HOME=" + home_.path(),
-                                     testkit::program_path()},
-            columns, rows);
+        std::vector<std::string> argv = {"/usr/bin/env", "HOME=" + home_.path()};
+        argv.insert(argv.end(), env.begin(), env.end());
+        argv.push_back(testkit::program_path());
+        tmux_ = std::make_unique<testkit::TmuxSession>(argv, columns, rows);
     }
 
     testkit::TmuxSession &tmux() { return *tmux_; }
