@@ -41,20 +41,28 @@ void scr_confirm_exit(tui_form_t *form, context_t *ctx) {
         scr_exit(ctx, 0);
 }
 
-int scr_read_key(tui_widget_t *widget, context_t *ctx) {
-    // One failed read can follow an interrupted one; input at its end (a
-    // closed terminal, or none at all) fails every time, at once.
+namespace {
+
+// One failed read can follow an interrupted one; input at its end (a closed
+// terminal, or none at all) fails every time, at once.
+void count_read(bool failed, context_t *ctx) {
     static int failures = 0;
-    int key = tui_read_key(widget);
-    if (key != -1 || errno == EINTR) {
+    if (!failed) {
         failures = 0;
-        return key;
+        return;
     }
     if (++failures >= READ_FAILURES_MAX) {
         log_message(LOG_WARN, "[general] the terminal cannot be read");
         scr_exit(ctx, 1);
     }
-    return -1;
+}
+
+}  // namespace
+
+int scr_read_key(tui_widget_t *widget, context_t *ctx) {
+    int key = tui_read_key(widget);
+    count_read(key == -1 && errno != EINTR, ctx);
+    return key;
 }
 
 int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handler_fn_t handler) {
@@ -105,6 +113,14 @@ int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handle
         }
         if (button == KEY_RESIZE)
             return SCR_REBUILD;
+        // A pager that ended undecided ended on a failed read, not on Escape:
+        // taken as Escape, it would ask the exit question of a gone terminal
+        // for ever.
+        const bool failed = button == -1 &&
+                            static_cast<tui_pager_t *>(pager)->run_state == TUI_EXIT_UNDECIDED;
+        count_read(failed && errno != EINTR, ctx);
+        if (failed)
+            continue;
         unsigned long resizes = tui_resize_count();
         int result = settle(handler(pager, button, ctx), resizes, form, ctx);
         if (result != SCR_STAY)

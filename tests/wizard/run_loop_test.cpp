@@ -1,5 +1,7 @@
 // The widget run loop and the open screens on a pseudo-terminal, with a
 // small screen made of the shared look: a field and three buttons.
+#include <unistd.h>
+
 #include <string>
 
 #include "tui/pager.h"
@@ -205,6 +207,32 @@ TEST_F(RunLoopTest, TheViewerLoopRunsThePagerModallyAndHandsOverItsButton) {
                   30, 100, [&] { return scr_run_viewer(form, ctx_.get(), main_, viewer_handler); }),
               SCR_REBUILD);
     scr_screen_close(form);
+}
+
+TEST_F(RunLoopTest, ATerminalThatCannotBeReadEndsTheProgram) {
+    // Input that has hung up fails every read at once; both loops give up
+    // with status 1 instead of spinning (the viewer's pager would otherwise
+    // take each failure for Escape and ask whether to exit). The child runs
+    // the test afresh: the pty fixture has a thread of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool viewer_loop : {false, true}) {
+        EXPECT_EXIT(
+            {
+                int ends[2];
+                if (pipe(ends) != 0)
+                    _exit(9);
+                close(ends[1]);
+                tui_form_t *form = viewer_loop ? viewer() : sample();
+                tui_set_input_fd(ends[0]);
+                if (viewer_loop)
+                    scr_run_viewer(form, ctx_.get(), main_, viewer_handler);
+                else
+                    scr_run_widgets(form, ctx_.get(), main_, sample_handler);
+                _exit(8);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << (viewer_loop ? "viewer" : "widgets");
+    }
 }
 
 tui_form_t *g_order[2];
