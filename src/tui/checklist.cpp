@@ -86,7 +86,7 @@ void fill_highlight(tui_checklist_t *list, int x, int y) {
 
 }  // namespace
 
-const tui_widget_ops_t TUI_CHECKLIST_OPS = {
+const tui_widget_ops_t TUI_CHECKLIST_OPS = tui_kind_ops({
     .kind = TUI_KIND_CHECKLIST,
     .result_kind = TUI_RESULT_INT,
     .draw = tui_checklist_draw,
@@ -99,16 +99,9 @@ const tui_widget_ops_t TUI_CHECKLIST_OPS = {
     .save_result = tui_checklist_save_result,
     .load_result = tui_checklist_load_result,
     .destroy = tui_checklist_destroy,
-    .set_corner_ul = tui_widget_set_corner_ul,
-    .set_corner_ur = tui_widget_set_corner_ur,
-    .set_corner_ll = tui_widget_set_corner_ll,
-    .set_corner_lr = tui_widget_set_corner_lr,
-    .set_line_vert = tui_widget_set_line_vert,
-    .set_line_horiz = tui_widget_set_line_horiz,
-    .set_box_attr = tui_widget_set_box_attr,
     .set_background = tui_checklist_set_background,
     .focus_enter = nullptr,
-};
+});
 
 tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scrollbar_position,
                                       int height, int width, const char *title,

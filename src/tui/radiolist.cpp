@@ -84,7 +84,7 @@ const tui_list_kind_t RADIO_KIND = {
 
 }  // namespace
 
-const tui_widget_ops_t TUI_RADIOLIST_OPS = {
+const tui_widget_ops_t TUI_RADIOLIST_OPS = tui_kind_ops({
     .kind = TUI_KIND_RADIOLIST,
     .result_kind = TUI_RESULT_INT,
     .draw = tui_radiolist_draw,
@@ -97,16 +97,9 @@ const tui_widget_ops_t TUI_RADIOLIST_OPS = {
     .save_result = tui_radiolist_save_result,
     .load_result = tui_radiolist_load_result,
     .destroy = tui_radiolist_destroy,
-    .set_corner_ul = tui_widget_set_corner_ul,
-    .set_corner_ur = tui_widget_set_corner_ur,
-    .set_corner_ll = tui_widget_set_corner_ll,
-    .set_corner_lr = tui_widget_set_corner_lr,
-    .set_line_vert = tui_widget_set_line_vert,
-    .set_line_horiz = tui_widget_set_line_horiz,
-    .set_box_attr = tui_widget_set_box_attr,
     .set_background = tui_radiolist_set_background,
     .focus_enter = tui_radiolist_focus_enter,
-};
+});
 
 tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scrollbar_position,
                                       int height, int width, const char *title,
