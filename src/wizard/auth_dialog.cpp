@@ -54,16 +54,17 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
         return SCR_BACK;
     int proxy = proxy_refused();
     scr_shadow_draw(HEIGHT, WIDTH);
-    tui_form_t *dialog = scr_screen_open(HEIGHT, WIDTH, release);
-    if (dialog == nullptr)
+    tui_form_t *dialog = scr_screen_open_text(
+        HEIGHT, WIDTH, release,
+        proxy ? "Proxy Authentication Required" : "Authorization Required", lines.get());
+    if (dialog == nullptr) {
+        tui_form_refresh(form);  // over the shadow
         return SCR_BACK;
+    }
     g_auth.proxy = proxy;
     scr_place_t place = scr_place(dialog);
     int row = place.y + 1 + lines->count + 1;
     bool made =
-        scr_title_create(dialog, proxy ? "Proxy Authentication Required"
-                                       : "Authorization Required") != nullptr &&
-        scr_text_create(dialog, lines.get(), place.y + 1) != nullptr &&
         (g_auth.login = scr_field_create(dialog, place.x + 2, row, "User Name: ", FIELD_WIDTH, 0,
                                          proxy ? ctx->proxy_login : "")) != nullptr &&
         (g_auth.password = scr_field_create(dialog, place.x + 2, row + 1, "Password:  ",

@@ -49,6 +49,19 @@ tui_form_t *scr_screen_open(int height, int width, scr_release_fn release) {
     return scr_screen_adopt(form, release);
 }
 
+tui_form_t *scr_screen_open_text(int height, int width, scr_release_fn release,
+                                 std::string_view title, const ptr_vector_t *lines) {
+    tui_form_t *form = scr_screen_open(height, width, release);
+    if (form == nullptr)
+        return nullptr;
+    if (scr_title_create(form, title) == nullptr ||
+        scr_text_create(form, lines, scr_place(form).y + 1) == nullptr) {
+        scr_screen_close(form);
+        return nullptr;
+    }
+    return form;
+}
+
 void scr_screen_close(tui_form_t *form) {
     if (form == nullptr)
         return;

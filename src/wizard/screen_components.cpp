@@ -183,17 +183,14 @@ tui_form_t *scr_components_create(context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_components_text(lines.get(), ctx) != 0)
         return nullptr;
-    tui_form_t *form = scr_screen_open(HEIGHT, WIDTH, release);
+    tui_form_t *form = scr_screen_open_text(HEIGHT, WIDTH, release,
+                                            "Select Calivane Orvelle Components", lines.get());
     if (form == nullptr)
         return nullptr;
     scr_place_t place = scr_place(form);
-    int row = place.y + 1;
-    bool made = scr_title_create(form, "Select Calivane Orvelle Components") != nullptr &&
-                scr_text_create(form, lines.get(), row) != nullptr;
-    row += lines->count;
+    int row = place.y + 1 + lines->count;
     lines.reset();
-    if (made)
-        g_components_radio = list_create(form, place.x + 2, row, ctx);
+    g_components_radio = list_create(form, place.x + 2, row, ctx);
     if (g_components_radio != nullptr)
         g_components_buttons = scr_buttons_create(form, BUTTONS, 3, BUTTON_NEXT);
     if (g_components_buttons == nullptr) {

@@ -100,12 +100,11 @@ tui_form_t *scr_settings_create(context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_settings_text(lines.get(), ctx->conf_path) != 0)
         return nullptr;
-    tui_form_t *form = scr_screen_open(16, 68, release);
+    tui_form_t *form = scr_screen_open_text(16, 68, release, "Configure settings", lines.get());
     if (form == nullptr)
         return nullptr;
     scr_place_t place = scr_place(form);
-    bool made = scr_title_create(form, "Configure settings") != nullptr &&
-                scr_text_create(form, lines.get(), place.y + 1) != nullptr;
+    bool made = true;
     int row = place.y + 1 + lines->count + 1;
     for (int i = 0; made && i < FIELD_COUNT; ++i) {
         const setting_field_t &f = FIELDS[i];

@@ -189,15 +189,15 @@ tui_form_t *scr_templates_create(context_t *ctx) {
     const templates_look_t &look = is_dialog(ctx) ? DIALOG_LOOK : SCREEN_LOOK;
     if (is_dialog(ctx))
         scr_shadow_draw(look.height, WIDTH);
-    tui_form_t *form = scr_screen_open(look.height, WIDTH, release);
+    scr_lines_ptr lines(vec_new());
+    if (!lines || vec_append_text(lines.get(), look.text) != 0)
+        return nullptr;
+    tui_form_t *form =
+        scr_screen_open_text(look.height, WIDTH, release, "Select templates", lines.get());
     if (form == nullptr)
         return nullptr;
     scr_place_t place = scr_place(form);
-    scr_lines_ptr lines(vec_new());
-    bool made = lines && vec_append_text(lines.get(), look.text) == 0 &&
-                scr_title_create(form, "Select templates") != nullptr &&
-                scr_text_create(form, lines.get(), place.y + 1) != nullptr &&
-                (g_templates.list = make_list(form, place.y + 3, look, ctx)) != nullptr;
+    bool made = (g_templates.list = make_list(form, place.y + 3, look, ctx)) != nullptr;
     int row = place.y + 3 + look.list_rows;
     if (made)
         g_templates.area =

@@ -163,19 +163,16 @@ tui_form_t *scr_versions_create(context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_versions_text(lines.get(), ctx) != 0)
         return nullptr;
-    tui_form_t *form = scr_screen_open(HEIGHT, WIDTH, release);
+    tui_form_t *form = scr_screen_open_text(HEIGHT, WIDTH, release,
+                                            "Select Calivane Orvelle version", lines.get());
     if (form == nullptr)
         return nullptr;
     scr_place_t place = scr_place(form);
-    int row = place.y + 1;
-    bool made = scr_title_create(form, "Select Calivane Orvelle version") != nullptr &&
-                scr_text_create(form, lines.get(), row) != nullptr;
-    row += lines->count + 1;
+    int row = place.y + 1 + lines->count + 1;
     std::string header = list_header();
-    if (made)
-        g_versions_list =
-            tui_checklist_create(form, place.x + 2, row, TUI_POS_RIGHT, LIST_ROWS, LIST_WIDTH,
-                                 header.c_str(), nullptr, 0, MARKS, MARK_COUNT, A_REVERSE, 1, 0);
+    g_versions_list =
+        tui_checklist_create(form, place.x + 2, row, TUI_POS_RIGHT, LIST_ROWS, LIST_WIDTH,
+                             header.c_str(), nullptr, 0, MARKS, MARK_COUNT, A_REVERSE, 1, 0);
     if (g_versions_list != nullptr) {
         scr_set_background(g_versions_list, SCR_PAIR_LIST);
         tui_bind_key(TUI_KIND_CHECKLIST, g_versions_list, KEY_F(10), scr_versions_details_cb,

@@ -111,13 +111,13 @@ tui_form_t *scr_welcome_create(context_t *ctx) {
         return nullptr;
     int n = lines->count;
     bool root = ctx->can_install == 1;
-    tui_form_t *form = scr_screen_open(n + (root ? 7 : 5), WIDTH, release);
+    tui_form_t *form = scr_screen_open_text(n + (root ? 7 : 5), WIDTH, release,
+                                            "Welcome to Calivane Orvelle Kitrunner", lines.get());
     if (form == nullptr)
         return nullptr;
     scr_place_t place = scr_place(form);
-    bool made = scr_title_create(form, "Welcome to Calivane Orvelle Kitrunner") != nullptr &&
-                scr_text_create(form, lines.get(), place.y + 1) != nullptr;
-    if (made && root) {
+    bool made = true;
+    if (root) {
         tui_radiolist_t *list =
             tui_radiolist_create(form, place.x + 2, place.y + 1 + n, 0, 2, 66, nullptr, ACTIONS,
                                  2, '*', ctx->download_only, scr_highlight(), 0, 0);

@@ -45,7 +45,10 @@
 //   returns.
 #pragma once
 
+#include <string_view>
+
 #include "core/context.h"
+#include "core/vector.h"
 
 struct tui_widget_t;
 struct tui_form_t;
@@ -106,6 +109,11 @@ using scr_release_fn = void (*)();
 // the screen's globals. None when the window or the form cannot be made (a
 // terminal too small for it among them); release is not called then.
 tui_form_t *scr_screen_open(int height, int width, scr_release_fn release);
+// The same screen with its title in the top border and the lines as its
+// text from the row under the border on; none, after closing what was made,
+// when any of it cannot be made.
+tui_form_t *scr_screen_open_text(int height, int width, scr_release_fn release,
+                                 std::string_view title, const ptr_vector_t *lines);
 // Makes a form built elsewhere (a viewer) an open screen; none when it can't
 // be recorded, after closing the form and running release.
 tui_form_t *scr_screen_adopt(tui_form_t *form, scr_release_fn release);
