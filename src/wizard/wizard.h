@@ -42,7 +42,9 @@
 // - A nested run (a dialog's own loop) that sees a terminal resize leaves it
 //   counted (tui_resize_count); the run loops compare the count around each
 //   handler call, so the resize rebuilds the screen once the handler
-//   returns.
+//   returns. A dialog over the screen goes through scr_modal
+//   (wizard/modal.h): one that a resize closes is shown again over the
+//   rebuilt screen, and a handler draws nothing more on its screen then.
 #pragma once
 
 #include <string_view>
@@ -123,3 +125,7 @@ void scr_screen_close(tui_form_t *form);
 // Closes every open screen, the last opened first.
 void scr_screen_close_all();
 int scr_screen_open_count();
+// Whether an open screen was made before the terminal's last resize: the
+// terminal may no longer hold its windows, and nothing is drawn on it until
+// the state loop has rebuilt it.
+bool scr_screens_stale();
