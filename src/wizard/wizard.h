@@ -61,6 +61,11 @@ extern const wizard_screen_t WIZARD_SCREENS[WIZ_SCREEN_COUNT];
 // The state loop over the main form; ends the program (status 0 when the
 // wizard finished, 1 when a screen could not be built the first time).
 [[noreturn]] void wizard_main(context_t *ctx);
+// From now on the main form (none: no more) is laid out anew once for each
+// resize, and a dialog that a resize closes over a screen is left to be
+// shown again over the rebuilt screen; one over the main form alone is made
+// again at once for the new size.
+void scr_follow_terminal(tui_form_t *main_form);
 
 // The two run loops; each returns SCR_NEXT, SCR_BACK or SCR_REBUILD and ends
 // the program with status 0 when the user confirms the exit question. The

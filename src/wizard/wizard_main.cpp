@@ -119,6 +119,11 @@ int run_state(const wizard_screen_t &entry, context_t *ctx) {
 
 }  // namespace
 
+void scr_follow_terminal(tui_form_t *main_form) {
+    g_main = {.form = main_form, .resizes = tui_resize_count()};
+    ui_set_dialog_resize_hook(main_form != nullptr ? dialog_resized : nullptr);
+}
+
 void wizard_main(context_t *ctx) {
     ctx_set_screens(ctx, WIZARD_SCREENS);
     ctx->main_screen = ui_screen_create();
@@ -130,8 +135,7 @@ void wizard_main(context_t *ctx) {
     }
     ctx_set_main_screen_release(ui_screen_release);
     wizard_install_seams();
-    g_main = {.form = ctx->main_screen, .resizes = tui_resize_count()};
-    ui_set_dialog_resize_hook(dialog_resized);
+    scr_follow_terminal(ctx->main_screen);
     while (ctx->wizard_state != WIZ_FINISHED) {
         const wizard_screen_t &entry = ctx->screens[ctx->wizard_state];
         int result = run_state(entry, ctx);
