@@ -17,8 +17,6 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const COMPONENTS = "┤ Select Calivane Orvelle Components ├";
-
 struct ContextFree {
     void operator()(context_t *ctx) const { ctx_free(ctx); }
 };
