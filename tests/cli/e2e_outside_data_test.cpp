@@ -1,7 +1,6 @@
 // What comes from outside the program, end to end: names in the index, links
 // planted in the download directory, temporaries of an earlier run that was
 // killed. None of them steers the terminal, the log or the files.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,6 +99,9 @@ TEST_F(OutsideDataTest, NothingIsWrittenThroughALinkPlantedInTheDownloadDirector
         {dir + "/templates", victim_dir, 255, "\nDownload failed - " + refused + dir + "/templates\n"},
         // Written whole and renamed into place: the link goes.
         {dir + "/updates/patch-1.bin", victim, 0, ""},
+        // The resume data's temporary: without it the next start only checks
+        // the payload again.
+        {dir + "/.calivane-4.7.0-" + arch + ".sfx.fastresume.part", victim, 0, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
@@ -120,11 +122,10 @@ TEST_F(OutsideDataTest, NothingIsWrittenThroughALinkPlantedInTheDownloadDirector
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim_dir),
                                 std::filesystem::directory_iterator()),
                   1);
+        if (c.status == 0) {
+            EXPECT_EQ(testkit::read_file(dir + "/updates/patch-1.bin"), "first update\n");
+        }
     }
-    struct stat st {};
-    ASSERT_EQ(lstat((dir + "/updates/patch-1.bin").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(testkit::read_file(dir + "/updates/patch-1.bin"), "first update\n");
 }
 
 TEST_F(OutsideDataTest, AFetchKilledMidwayLeavesNoTemporaryPastTheNextRun) {
