@@ -88,7 +88,7 @@ int util_write_readme(const version_t *version, const context_t *ctx) {
 
     if (util_refuse_link_below(ctx->download_dir, path) != 0)
         return OP_ERROR;
-    // Nor through a link put there since the look.
+    // Nor through a link put in its place after that look.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     file_ptr out(fd >= 0 ? fdopen(fd, "w") : nullptr);
     if (!out) {
