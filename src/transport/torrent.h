@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "transport/progress.h"
@@ -73,6 +74,9 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
 // The name that a torrent file gives its payload (the library's sanitised
 // form); empty when the file can't be read as a torrent.
 std::string torrent_file_name(const char *torrent_path);
+// The payload's files as the library writes them, relative to the save
+// directory (pad files left out); empty when the file can't be read.
+std::vector<std::string> torrent_file_paths(const char *torrent_path);
 
 // Calls the progress function once with the torrent's state; console: plain
 // titles, else titles with screen markup.

@@ -122,7 +122,8 @@ bool torrent_resume_write(const std::string &save_dir, const lt::torrent_info &t
     for_each_open_payload_file(save_dir, ti, [](int fd) { fdatasync(fd); });
     const std::vector<char> data = lt::write_resume_data_buf(resume);
     const std::string temp = path + ".part";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never written through a link planted in its place.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()) &&
