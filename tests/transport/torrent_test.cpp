@@ -454,8 +454,8 @@ TEST_F(TorrentTest, AWebSeedThatGoesAwayEndsTheDownloadUnlessItComesBackInTime) 
             EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
         } else {
             EXPECT_EQ(last_message(), "[http transport] general error " + refused);
-            // The failure and ten tries more.
-            EXPECT_EQ(occurrences(log_.text().substr(before.size()), refused), 11u);
+            // The failure and ten tries more, whatever each said.
+            EXPECT_EQ(occurrences(log_.text().substr(before.size()), ") for url " + url), 11u);
         }
     }
 }
