@@ -85,5 +85,8 @@ void torrent_report_progress(progress_fn_t progress, int console);
 // The session's listen interfaces: ports 6881 and up on every IPv4 address
 // ("0.0.0.0:6881"), taken at every start; tests point it elsewhere.
 extern const char *g_torrent_listen_interfaces;
+// Seconds between two tries of a web seed that could not be reached (15);
+// tests shorten it.
+extern int g_torrent_webseed_retry_seconds;
 // The clock of the tracker grace period (time); tests point it elsewhere.
 extern time_t (*g_torrent_clock)(time_t *);
