@@ -88,5 +88,8 @@ extern const char *g_torrent_listen_interfaces;
 // Seconds between two tries of a web seed that could not be reached (15);
 // tests shorten it.
 extern int g_torrent_webseed_retry_seconds;
+// Seconds a web seed's connection may go without an answer before it is
+// dropped and counted as a failed try (the library's 20); tests shorten it.
+extern int g_torrent_webseed_timeout_seconds;
 // The clock of the tracker grace period (time); tests point it elsewhere.
 extern time_t (*g_torrent_clock)(time_t *);

@@ -17,6 +17,17 @@ bool connect_failure(const lt::error_code &e) {
            e == lt::errors::make_error_code(lt::errors::timed_out);
 }
 
+// A web seed whose server takes the connection and never answers is dropped
+// for inactivity: as gone as one that refuses it.
+bool webseed_unreachable(const lt::error_code &e) {
+    return connect_failure(e) || e == lt::errors::make_error_code(lt::errors::timed_out_inactivity);
+}
+
+// The web seed last connected at the address; empty for a BitTorrent peer.
+std::string webseed_at(const lt::tcp::endpoint &remote, const torrent_alert_scene_t &scene) {
+    return scene.webseeds != nullptr ? scene.webseeds->url_at(remote) : "";
+}
+
 // The HTTP status of a tracker failure; 0 when no answer came.
 int tracker_status(const lt::error_code &e) {
     if (e.category() == lt::http_category())
@@ -73,17 +84,12 @@ void describe_tracker(const lt::tracker_alert *t, const torrent_alert_scene_t &s
     d->endpoints = announced_from(scene.handle, t->tracker_url());
 }
 
-// The web seed last connected at the address; empty for a BitTorrent peer.
-std::string webseed_at(const lt::tcp::endpoint &remote, const torrent_alert_scene_t &scene) {
-    return scene.webseeds != nullptr ? scene.webseeds->url_at(remote) : "";
-}
-
 // The library reports an error on a web seed's connection as a peer's: the
 // web seed then says in its own words what went wrong.
 void describe_peer_error(const lt::peer_error_alert *p, const torrent_alert_scene_t &scene,
                          torrent_alert_t *d) {
-    d->connect_failure = connect_failure(p->error);
     const std::string webseed = webseed_at(p->endpoint, scene);
+    d->connect_failure = webseed.empty() ? connect_failure(p->error) : webseed_unreachable(p->error);
     if (webseed.empty()) {
         d->kind = TORRENT_ALERT_PEER_FAILED;
     } else if (!d->connect_failure) {
@@ -95,14 +101,14 @@ void describe_peer_error(const lt::peer_error_alert *p, const torrent_alert_scen
     // the disconnection that follows.
 }
 
-// A connection to a web seed that could not be made (the server gone away)
-// comes as a disconnection alone.
+// A connection to a web seed that could not be made (the server gone away),
+// or that its server never answered, comes as a disconnection alone.
 void describe_disconnection(const lt::peer_disconnected_alert *p,
                             const torrent_alert_scene_t &scene, torrent_alert_t *d) {
     d->kind = TORRENT_ALERT_PEER_FAILED;
-    d->connect_failure = connect_failure(p->error);
-    const std::string webseed = d->connect_failure ? webseed_at(p->endpoint, scene) : "";
-    if (!webseed.empty()) {
+    const std::string webseed = webseed_at(p->endpoint, scene);
+    d->connect_failure = webseed.empty() ? connect_failure(p->error) : webseed_unreachable(p->error);
+    if (!webseed.empty() && d->connect_failure) {
         d->url = shown(webseed);
         d->message = p->error.message();
     }

@@ -128,6 +128,7 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     s.set_int(sp::aio_threads, 2);
     s.set_int(sp::hashing_threads, 2);
     s.set_int(sp::urlseed_wait_retry, g_torrent_webseed_retry_seconds);
+    s.set_int(sp::urlseed_timeout, g_torrent_webseed_timeout_seconds);
     if (ctx != nullptr) {
         torrent_proxy_t proxy = torrent_parse_proxy(ctx->proxy);
         if (proxy.set) {
@@ -269,6 +270,7 @@ const char *g_torrent_listen_interfaces = "0.0.0.0:6881";
 // more) take two and a half minutes: the library's own pace (30 s) would
 // keep a download that can't go on waiting for five.
 int g_torrent_webseed_retry_seconds = 15;
+int g_torrent_webseed_timeout_seconds = 20;
 time_t (*g_torrent_clock)(time_t *) = time;
 
 int torrent_start(const char *torrent_path, const char *save_dir, const context_t *ctx) {

@@ -460,6 +460,28 @@ TEST_F(TorrentTest, AWebSeedThatGoesAwayEndsTheDownloadUnlessItComesBackInTime) 
     }
 }
 
+TEST_F(TorrentTest, AWebSeedThatTakesConnectionsAndNeverAnswersEndsTheDownload) {
+    Override<int> pace(g_torrent_webseed_retry_seconds, 1);
+    Override<int> patience(g_torrent_webseed_timeout_seconds, 2);
+    testkit::SilentPort silent;
+    const std::string url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/archive.bin";
+    std::string torrent = make_torrent(web_seeded(url));
+    const auto start = std::chrono::steady_clock::now();
+    on_progress() = [&](double, double) {
+        if (std::chrono::steady_clock::now() - start > 120s)
+            g_terminate_requested = 1;  // waited long enough for an end
+    };
+
+    op_result_t result = download(torrent);
+
+    on_progress() = nullptr;
+    g_terminate_requested = 0;
+    ASSERT_EQ(result, OP_ERROR) << log_.text();
+    const std::string line = "[http transport] general error (timed out: inactivity) for url " + url;
+    EXPECT_EQ(last_message(), line);
+    EXPECT_EQ(occurrences(log_.text(), line), 11u) << log_.text();
+}
+
 TEST_F(TorrentTest, APeerKeepsATorrentGoingBesideAWebSeedThatCannotBeReached) {
     Override<int> pace(g_torrent_webseed_retry_seconds, 1);
     std::string hash = testkit::make_torrent(seed_dir_ + "/archive.bin", tmp_ / "probe.torrent");
