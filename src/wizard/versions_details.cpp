@@ -30,7 +30,7 @@ int show_notes(tui_form_t *form, const std::string &title, const std::string &pa
 
 // The template dialog for the version alone in selected_versions; then the
 // list shows its new set.
-int edit_templates(tui_form_t *, context_t *ctx) {
+int edit_templates(context_t *ctx) {
     tui_form_t *dialog = scr_templates_create(ctx);
     // A dialog that cannot be made leaves everything as it was.
     if (dialog == nullptr)
@@ -82,5 +82,5 @@ void scr_versions_edit_templates(tui_checklist_t *list, context_t *ctx) {
     ptr_vector_t *alone = scr_versions_new_selection(ctx);
     if (alone == nullptr || vec_append(alone, v) != 0)
         return;
-    scr_modal([ctx](tui_form_t *over) { return edit_templates(over, ctx); }, list->form);
+    scr_modal([ctx](tui_form_t *) { return edit_templates(ctx); }, list->form);
 }
