@@ -118,7 +118,8 @@ op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *
 }
 
 void dl_fetch_all_updates(context_t *ctx) {
-    for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
+    // After a termination signal the program is ending: no fetch starts.
+    for (int i = 0; i < vec_count(ctx->selected_versions) && !ctx_terminate_requested(); ++i) {
         version_t *v = vec_at<version_t>(ctx->selected_versions, i);
         if (!v->updates.empty())
             dl_fetch_updates(v, ctx);

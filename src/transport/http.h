@@ -27,6 +27,10 @@ int http_last_response_code();
 // Puts back a status saved earlier (the failure that later transfers must
 // not hide).
 void http_restore_last_response_code(int code);
+// Whether the last transfer was refused for want of a login: by the proxy
+// (407), by the repository (401).
+bool http_proxy_refused();
+bool http_repository_refused();
 
 // The repository's login, typed in the wizard's authentication dialog after
 // a 401: held in this process's memory only (never logged, never saved) and
