@@ -114,7 +114,8 @@ op_result_t dl_fetch_updates(version_t *version, context_t *ctx);
 // an empty one. -1 for a document that does not parse or has another root.
 int dl_parse_update_list(const char *path, std::vector<std::string> *urls);
 
-// Extraction and the installer.
+// Extraction and the installer. The termination flag cancels the
+// extraction as the dialog's question does (the archive's group ended).
 op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx);
 // Does not return once the installer ran; OP_ERROR when it could not. With
 // a form (the wizard) it may ask questions: its standard input is the
