@@ -30,7 +30,7 @@ def table(rows, title):
         print("%-10s %-8s %5d %8.2f %8.1f %11.1f %9.1f %7.2f" % (client, road, count, *m))
 
 
-RATE, ANON, RSS = 1, 2, 3  # places in a row of medians
+WALL, RATE, ANON, RSS = 0, 1, 2, 3  # places in a row of medians
 
 
 def ratios(rows):
@@ -45,6 +45,10 @@ def ratios(rows):
              kw / of("aria2c", "webseed", RATE), of("kitrunner", "seeder", RSS),
              of("kitrunner", "webseed", RSS), of("kitrunner", "seeder", ANON),
              of("kitrunner", "webseed", ANON)))
+    print("a rerun over the completed payload checks it whole in %.2f s (%.0f MB/s), "
+          "%.2f x the web-seed download's time"
+          % (of("kitrunner", "check", WALL), of("kitrunner", "check", RATE),
+             of("kitrunner", "check", WALL) / of("kitrunner", "webseed", WALL)))
 
 
 def main():

@@ -5,6 +5,9 @@
 # curl fetches the same file from the same nginx as the limit of the web-seed
 # road. Each download is measured from outside over the whole process: wall
 # time, throughput, peak RssAnon, peak VmRSS and CPU time (run_sampled.py).
+# Right after our web-seed download, our transport runs once more over the
+# completed payload, which it checks whole against the torrent before it
+# reports it done: the "check" road, what a rerun costs.
 #
 #   transport_throughput.sh KR_BENCH_FETCH [SIZE_MIB [ROUNDS [LARGE_MIB]]]
 #
@@ -121,8 +124,11 @@ prepare() {
 
 # The clients, each run as CLIENT ROAD CASE: one download into $work/dl.
 kitrunner() {
+  torrent=$1
+  [ "$1" = check ] && torrent=webseed
   # Its exit status is the result: 1 for done.
-  $sampled "$fetch" "$work/$2/meta/$1/payload.bin.torrent" "$work/dl" "$work/kitrunner.log"
+  $sampled "$fetch" "$work/$2/meta/$torrent/payload.bin.torrent" "$work/dl" \
+    "$work/kitrunner.log"
 }
 aria2c() {
   $sampled /usr/bin/aria2c --dir="$work/dl" --seed-time=0 --enable-dht=false \
@@ -139,8 +145,11 @@ curl() {
 # payload; appends "client road wall_s MB/s RssAnon_MB VmRSS_MB CPU_s" to
 # $work/results.CASE.
 measure() {
-  rm -rf "$work/dl"
-  mkdir -p "$work/dl"
+  # The check road runs over what the download before it left.
+  if [ "$2" != check ]; then
+    rm -rf "$work/dl"
+    mkdir -p "$work/dl"
+  fi
   expected=0
   [ "$1" = kitrunner ] && expected=1
   : > "$work/run.out"
@@ -164,8 +173,8 @@ measure() {
 table() { "$python" "$here/bench_table.py" "$work/results.$1" "$2"; }
 ratios() { "$python" "$here/bench_table.py" "$work/results.$1" --ratios; }
 
-RUNS="kitrunner:seeder aria2c:seeder kitrunner:webseed aria2c:webseed curl:webseed"
-REVERSED="curl:webseed aria2c:webseed kitrunner:webseed aria2c:seeder kitrunner:seeder"
+RUNS="kitrunner:seeder aria2c:seeder kitrunner:webseed kitrunner:check aria2c:webseed curl:webseed"
+REVERSED="curl:webseed aria2c:webseed kitrunner:webseed kitrunner:check aria2c:seeder kitrunner:seeder"
 
 echo "payload: $size_mib MiB, $rounds rounds; larger case: $large_mib MiB; in $work"
 prepare base "$size_mib"

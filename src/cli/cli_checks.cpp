@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "checks/checks.h"
 #include "cli/cli.h"
+#include "core/util.h"
 #include "index/catalogue.h"
 #include "install/install.h"
 
@@ -24,11 +26,13 @@ int merge_result(int overall, int result) {
 }  // namespace
 
 void cli_print_check_line(const char *name, const char *status) {
-    int dots = CHECK_LINE_WIDTH - static_cast<int>(strlen(name)) - static_cast<int>(strlen(status));
+    // A status may carry names from the index.
+    const std::string shown = util_sanitize_text(status);
+    int dots = CHECK_LINE_WIDTH - static_cast<int>(strlen(name)) - static_cast<int>(shown.size());
     printf("\r%s", name);
     for (int i = 0; i < dots; ++i)
         fputc('.', stdout);
-    fputs(status, stdout);
+    fputs(shown.c_str(), stdout);
     fflush(stdout);
 }
 
@@ -52,8 +56,9 @@ int cli_run_checks(context_t *ctx) {
         fputc('\n', stdout);
         if (result != CHECKS_OK) {
             overall = merge_result(overall, result);
+            // They name distributions of the index and devices of its list.
             for (int i = first_message; i < vec_count(ctx->check_messages); ++i)
-                printf("  %s\n", vec_text(ctx->check_messages, i));
+                printf("  %s\n", util_sanitize_text(vec_text(ctx->check_messages, i)).c_str());
         }
         fflush(stdout);
     }

@@ -13,7 +13,10 @@ int cli_download_summary(context_t *ctx, int ignore_diskspace_errors) {
     for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
         const version_t *v = vec_at<version_t>(ctx->selected_versions, i);
         char label[64];
-        snprintf(label, sizeof label, "%.40s/%.8s", v->name.c_str(), v->arch.c_str());
+        // Names and ids come from the index: no control of theirs reaches the
+        // terminal.
+        snprintf(label, sizeof label, "%.40s/%.8s", util_sanitize_text(v->name).c_str(),
+                 util_sanitize_text(v->arch).c_str());
         const int64_t size = index_version_download_size(v);
         printf("   %-40.40s %15.15s %10.10s\n", label,
                index_components_set_label(v->components_set),
@@ -21,7 +24,7 @@ int cli_download_summary(context_t *ctx, int ignore_diskspace_errors) {
         for (int t = 0; t < vec_count(v->templates); ++t) {
             const template_t *tmpl = vec_at<template_t>(v->templates, t);
             if (tmpl->selected)
-                printf("     %s\n", tmpl->name.c_str());
+                printf("     %s\n", util_sanitize_text(tmpl->name).c_str());
         }
         total = index_add_sizes(total, size);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "core/util.h"
 #include "index/catalogue.h"
 
 namespace {
@@ -39,7 +40,8 @@ int cli_select_templates(version_t *version, const ptr_vector_t *templates) {
         cli_apply_components_set(version, set);
         return 0;
     }
-    // Every template that holds any of the names is taken.
+    // Every template that holds any of the names is taken. Template names
+    // come from the index and are shown filtered.
     for (int i = 0; i < vec_count(version->templates); ++i)
         vec_at<template_t>(version->templates, i)->selected = 0;
     for (int n = 0; n < vec_count(templates); ++n) {
@@ -48,7 +50,8 @@ int cli_select_templates(version_t *version, const ptr_vector_t *templates) {
         for (int i = 0; i < vec_count(version->templates); ++i) {
             template_t *t = vec_at<template_t>(version->templates, i);
             if (strcasestr(t->name.c_str(), wanted) != nullptr) {
-                fprintf(stderr, "matched '%s' '%s'\n", t->name.c_str(), wanted);
+                fprintf(stderr, "matched '%s' '%s'\n", util_sanitize_text(t->name).c_str(),
+                        wanted);
                 t->selected = 1;
                 matched = true;
             }
@@ -57,7 +60,8 @@ int cli_select_templates(version_t *version, const ptr_vector_t *templates) {
             fprintf(stderr, "Precreated plumetemplates set based on OS %s is not found.\n", wanted);
             fputs("Follow plumetemplates are available to download:\n", stderr);
             for (int i = 0; i < vec_count(version->templates); ++i)
-                fprintf(stderr, " %s\n", vec_at<template_t>(version->templates, i)->name.c_str());
+                fprintf(stderr, " %s\n",
+                        util_sanitize_text(vec_at<template_t>(version->templates, i)->name).c_str());
             fputs("\n", stderr);
             return -1;
         }

@@ -38,9 +38,10 @@ cli_list_row_t *new_row(const version_t *v, const std::string &size_text) {
     auto *row = static_cast<cli_list_row_t *>(calloc(1, sizeof(cli_list_row_t)));
     if (row == nullptr)
         return nullptr;
-    row->version = strdup(v->version.c_str());
-    row->platform = strdup(v->platform.c_str());
-    row->arch = strdup(v->arch.c_str());
+    // The cells come from the index and are shown as the filter leaves them.
+    row->version = strdup(util_sanitize_text(v->version).c_str());
+    row->platform = strdup(util_sanitize_text(v->platform).c_str());
+    row->arch = strdup(util_sanitize_text(v->arch).c_str());
     row->size_text = strdup(size_text.c_str());
     for (const char *cell : {row->version, row->platform, row->arch, row->size_text})
         if (cell == nullptr) {

@@ -28,6 +28,17 @@ int util_clean_dir(const char *dir);
 // 1 when the id can stand as one path component of a version directory.
 int util_safe_path_component(std::string_view id);
 
+// What the program writes under the download directory never goes through a
+// symbolic link that it did not make; the download directory itself may be
+// one (the user chose it).
+// The first symbolic link on the way from base down to path, which begins
+// with base: each of base/a, base/a/b, ... up to path itself. Empty when
+// there is none; a part that does not exist (yet) holds none.
+std::string util_link_below(std::string_view base, std::string_view path);
+// 0 when util_link_below finds no link; else logs that the link is in the
+// way, naming it, and gives -1.
+int util_refuse_link_below(std::string_view base, std::string_view path);
+
 size_t util_wrap_len(const char *text, int width);
 size_t util_segment_len(const char *text, size_t len);
 std::string util_strndup(const char *text, size_t n);

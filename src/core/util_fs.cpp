@@ -1,5 +1,5 @@
 // Directories: creating with parents, emptying without a shell; path
-// components.
+// components; symbolic links on the way to a file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,4 +103,37 @@ int util_safe_path_component(std::string_view id) {
         if (c == '/' || c < 0x20 || c == 0x7f)
             return 0;
     return 1;
+}
+
+std::string util_link_below(std::string_view base, std::string_view path) {
+    // A path that does not begin with base at a component's border is
+    // walked whole.
+    const bool below = path.substr(0, base.size()) == base &&
+                       (path.size() == base.size() || path[base.size()] == '/' ||
+                        (!base.empty() && base.back() == '/'));
+    for (size_t pos = below ? base.size() : 0; pos < path.size();) {
+        size_t end = path.find('/', pos);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        const std::string walked(path.substr(0, end));
+        struct stat st {};
+        if (lstat(walked.c_str(), &st) != 0)
+            return {};
+        if (S_ISLNK(st.st_mode))
+            return walked;
+    }
+    return {};
+}
+
+int util_refuse_link_below(std::string_view base, std::string_view path) {
+    const std::string link = util_link_below(base, path);
+    if (link.empty())
+        return 0;
+    log_message(LOG_WARN, "[general] refusing to write through symbolic link %s",
+                util_sanitize_text(link).c_str());
+    return -1;
 }

@@ -74,8 +74,11 @@ int index_format_download_components(ptr_vector_t *lines, const version_t *versi
                  util_format_size(size, 0, "").c_str());
         return vec_append_text(lines, row);
     };
+    // Names come from the index: filtered before they are cut, so no control
+    // and no half of one reaches a screen or a terminal.
     char label[64];
-    snprintf(label, sizeof label, "%.20s/%.8s", version->name.c_str(), version->arch.c_str());
+    snprintf(label, sizeof label, "%.20s/%.8s", util_sanitize_text(version->name).c_str(),
+             util_sanitize_text(version->arch).c_str());
     int failed = vec_append_text(lines, "Components for download:") |
                  add_row(label, version->disk_usage.archive_size);
     bool first = true;
@@ -86,7 +89,7 @@ int index_format_download_components(ptr_vector_t *lines, const version_t *versi
         if (first)
             failed |= vec_append_text(lines, "Precreated template sets:");
         first = false;
-        failed |= add_row(t->name, index_template_size(t, SIZE_DOWNLOAD));
+        failed |= add_row(util_sanitize_text(t->name), index_template_size(t, SIZE_DOWNLOAD));
     }
     return failed != 0 ? -1 : 0;
 }

@@ -28,15 +28,6 @@ constexpr int INDEX_PARSE_OPTIONS = XML_PARSE_NONET;
 // Inside this file only: the validator gives 0, a positive code or -1.
 constexpr int NO_MEMORY = -2;
 
-// Ids from the index go into a log line: no control character may break it.
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char &c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return out;
-}
-
 // 0, or the validator's code after its messages went to the stream.
 int validate(xmlDoc *doc, const char *path, FILE *err) {
     xml_schema_parser_ptr parser(
@@ -88,11 +79,14 @@ int walk(xmlDoc *doc, ptr_vector_t *versions) {
                     break;
                 }
                 if (index_version_is_unsafe(v.get())) {
+                    // Ids from the index go into the log line filtered.
                     log_message(LOG_WARN,
                                 "[xml] skipping version '%s' of platform '%s', architecture '%s', "
                                 "archive '%s': not a safe directory or file name",
-                                printable(v->version).c_str(), printable(v->platform).c_str(),
-                                printable(v->arch).c_str(), printable(v->archive_file).c_str());
+                                util_sanitize_text(v->version).c_str(),
+                                util_sanitize_text(v->platform).c_str(),
+                                util_sanitize_text(v->arch).c_str(),
+                                util_sanitize_text(v->archive_file).c_str());
                     continue;
                 }
                 if (vec_append(versions, v.get()) != 0) {
@@ -127,7 +121,7 @@ int parse_file(const char *path, ptr_vector_t *versions, FILE *err) {
         log_message(
             LOG_WARN,
             "[xml] can't parse XML files version '%s', please, update your kitrunner client",
-            printable(*xmlversion).c_str());
+            util_sanitize_text(*xmlversion).c_str());
         return 1;
     }
     if (int invalid = validate(doc.get(), path, err); invalid != 0)

@@ -1,4 +1,7 @@
 // The version directory and the README left in it after a download.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -72,16 +75,27 @@ int util_write_readme(const version_t *version, const context_t *ctx) {
     std::string path = util_version_dir(ctx, version);
     if (path.empty()) {
         log_message(LOG_WARN, "[general] no directory for version %s of %s/%s",
-                    version->version.c_str(), version->platform.c_str(), version->arch.c_str());
+                    util_sanitize_text(version->version).c_str(),
+                    util_sanitize_text(version->platform).c_str(),
+                    util_sanitize_text(version->arch).c_str());
         return OP_ERROR;
     }
     path += "/README";
     if (path.size() > CTX_PATH_SIZE - 1)
         path.resize(CTX_PATH_SIZE - 1);
+    // The path holds ids from the index.
+    const std::string shown = util_sanitize_text(path);
 
-    file_ptr out(fopen(path.c_str(), "we"));
+    if (util_refuse_link_below(ctx->download_dir, path) != 0)
+        return OP_ERROR;
+    // Nor through a link put in its place after that look.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    file_ptr out(fd >= 0 ? fdopen(fd, "w") : nullptr);
     if (!out) {
-        log_message(LOG_WARN, "[general] error opening file %s (%s)", path.c_str(), strerror(errno));
+        const int err = errno;
+        if (fd >= 0)
+            close(fd);
+        log_message(LOG_WARN, "[general] error opening file %s (%s)", shown.c_str(), strerror(err));
         return OP_ERROR;
     }
     const bool foreign = version->foreign_platform != 0;
@@ -98,9 +112,9 @@ int util_write_readme(const version_t *version, const context_t *ctx) {
         err = errno;
     }
     if (!ok) {
-        log_message(LOG_WARN, "[general] error writing file %s (%s)", path.c_str(), strerror(err));
+        log_message(LOG_WARN, "[general] error writing file %s (%s)", shown.c_str(), strerror(err));
         return OP_ERROR;
     }
-    log_message(LOG_INFO, "[general] write file %s", path.c_str());
+    log_message(LOG_INFO, "[general] write file %s", shown.c_str());
     return OP_DONE;
 }

@@ -1,6 +1,8 @@
 // The download driver: every item of a run, torrent file over HTTP then
 // payload over BitTorrent, then the update files.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -36,17 +38,21 @@ text_list_ptr message_lines(const char *text) {
     return lines;
 }
 
+// A payload is a file that the download wrote: a link in its place is not.
 bool is_present(const std::string &path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The archive runs once installed: its owner may execute it. A mode that
-// can't be read is left as it is.
-void make_executable(const char *path) {
-    struct stat st {};
-    if (stat(path, &st) == 0)
-        chmod(path, (st.st_mode & 07777) | S_IXUSR);
+// The library opens the payload's files by their paths: no link may stand
+// on the way to any of them.
+int refuse_payload_links(const context_t *ctx, const char *dest_dir, const char *torrent_path) {
+    if (util_refuse_link_below(ctx->download_dir, dest_dir) != 0)
+        return -1;
+    for (const std::string &file : torrent_file_paths(torrent_path))
+        if (util_refuse_link_below(ctx->download_dir, std::string(dest_dir) + "/" + file) != 0)
+            return -1;
+    return 0;
 }
 
 // One item: its torrent file, then its payload.
@@ -58,6 +64,8 @@ op_result_t fetch_item(const download_item_t *item, context_t *ctx, progress_fn_
         return result;
     char torrent_path[CTX_PATH_SIZE];
     ctx_set_field(torrent_path, path);
+    if (refuse_payload_links(ctx, item->dest_dir, torrent_path) != 0)
+        return OP_ERROR;
     result = torrent_download(path, item->dest_dir, ctx, progress, g_download_dialog);
     if (result != OP_DONE)
         return result;
@@ -91,7 +99,7 @@ op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ct
             index_add_sizes(g_download_progress.done_bytes, item->size);
         if (result != OP_DONE)
             return result;
-        make_executable(path);
+        dl_make_executable(path);
         if (vec_append_text(ctx->downloaded_files, path) != 0)
             return OP_ERROR;
     }
@@ -108,13 +116,26 @@ op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *
     const std::string own = torrent_file_name(torrent_path);
     const std::string own_path = std::string(dest_dir) + "/" + own;
     if (util_safe_path_component(own) && own != derived_name && is_present(own_path)) {
-        log_message(LOG_WARN, "[general] torrent %s names its payload %s, not %s", torrent_path,
-                    own.c_str(), derived_name.c_str());
+        // Both names come from outside: the index and the torrent file.
+        log_message(LOG_WARN, "[general] torrent %s names its payload %s, not %s",
+                    util_sanitize_text(torrent_path).c_str(), util_sanitize_text(own).c_str(),
+                    util_sanitize_text(derived_name).c_str());
         ctx_copy_field(path, CTX_PATH_SIZE, own_path.c_str());
         return OP_DONE;
     }
-    log_message(LOG_WARN, "[general] downloaded file %s is missing", derived.c_str());
+    log_message(LOG_WARN, "[general] downloaded file %s is missing",
+                util_sanitize_text(derived).c_str());
     return OP_ERROR;
+}
+
+void dl_make_executable(const char *path) {
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        fchmod(fd, (st.st_mode & 07777) | S_IXUSR);
+    close(fd);
 }
 
 void dl_fetch_all_updates(context_t *ctx) {

@@ -58,6 +58,10 @@ op_result_t dl_fetch_updates(version_t *version, context_t *ctx) {
     if (dl_parse_update_list(buf, &urls) != 0)
         return OP_ERROR;
     const std::string dir = util_version_dir(ctx, version) + "/updates";
+    // Each update file replaces whatever stands at its name; a link on the
+    // way to the directory would take them all elsewhere.
+    if (util_refuse_link_below(ctx->download_dir, dir) != 0)
+        return OP_ERROR;
     for (const std::string &url : urls) {
         if (url.empty()) {
             result = OP_ERROR;

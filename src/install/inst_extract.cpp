@@ -204,10 +204,15 @@ int inst_read_progress(tui_form_t *dialog, int fd) {
 
 op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     const std::string archive = inst_archive_path(ctx);
-    // The archive to run must be the one downloaded.
+    // Its name comes from the index or the torrent file.
+    const std::string shown = util_sanitize_text(archive);
+    // The archive to run must be the one downloaded, never a file that a
+    // link planted in the download directory points to.
+    if (!archive.empty() && util_refuse_link_below(ctx->download_dir, archive) != 0)
+        return OP_ERROR;
     struct stat st {};
     if (archive.empty() || stat(archive.c_str(), &st) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
                     strerror(archive.empty() ? ENOENT : errno));
         return OP_ERROR;
     }
@@ -225,18 +230,18 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     // has a field of its own.
     ctx_set_field(ctx->extract_dir, templ.c_str());
     const char *dir = ctx->extract_dir;
-    log_message(LOG_INFO, "[general] extracting %s into %s", archive.c_str(), dir);
+    log_message(LOG_INFO, "[general] extracting %s into %s", shown.c_str(), dir);
 
     extract_display display(form);
     if (util_mkdir_p(dir) != 0 || util_clean_dir(dir) != 0)
         return OP_ERROR;
-    chmod(archive.c_str(), (st.st_mode & 07777) | S_IXUSR);
+    dl_make_executable(archive.c_str());
 
     int out[2];
     pid_t pid = -1;
     int fork_failed = 0;
     if (pipe2(out, O_CLOEXEC) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
                     strerror(errno));
         return OP_ERROR;
     }
@@ -246,7 +251,7 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     int err = errno;
     close(out[1]);
     if (spawned != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", archive.c_str(),
+        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
                     strerror(err));
         return OP_ERROR;
     }
@@ -264,7 +269,7 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
         return OP_ERROR;
     }
     if (WEXITSTATUS(status) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (exit code %d)", archive.c_str(),
+        log_message(LOG_WARN, "[general] error extracting file %s (exit code %d)", shown.c_str(),
                     WEXITSTATUS(status));
         return OP_ERROR;
     }

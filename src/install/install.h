@@ -90,6 +90,9 @@ std::string dl_repository_url(const char *path, const context_t *ctx);
 // there, the torrent's own name in dest_dir is taken, with a warning, and
 // path holds that. OP_ERROR when neither is on disk.
 op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *dest_dir);
+// The archive runs once installed: its owner may execute it. A mode that
+// can't be read is left as it is, and nothing is changed through a link.
+void dl_make_executable(const char *path);
 // The text after a URL's or path's last "/", or empty when that is no file
 // name ("", "." or "..").
 std::string dl_file_name(const char *url);

@@ -1,12 +1,15 @@
 // http_download: the target file, the handle's options, and the commit of the
 // body once the transfer succeeded.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/log.h"
 #include "core/util.h"
@@ -54,14 +57,50 @@ int open_temp_beside(const std::string &path, std::string *temp_path) {
     return -1;
 }
 
+// The PID in the name of a temporary that open_temp_beside made
+// (".NAME.PID-N.part"); 0 for any other name.
+pid_t temp_owner(std::string_view name) {
+    constexpr std::string_view SUFFIX = ".part";
+    auto digits = [](std::string_view text, size_t most) {
+        return !text.empty() && text.size() <= most &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (name.size() <= SUFFIX.size() || name[0] != '.' || !name.ends_with(SUFFIX))
+        return 0;
+    name.remove_suffix(SUFFIX.size());
+    const size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || !digits(name.substr(dash + 1), 10))
+        return 0;
+    const size_t dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || dot == 0 ||
+        !digits(name.substr(dot + 1, dash - dot - 1), 9))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(dot + 1, dash - dot - 1))));
+}
+
+// Removes the temporaries in dir whose processes are gone: one that was
+// killed midway had no chance to. A live process keeps its own.
+void remove_stale_temps(const std::string &dir) {
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr)
+        return;
+    while (const struct dirent *e = readdir(d)) {
+        const pid_t owner = temp_owner(e->d_name);
+        if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
 size_t http_write_cb(char *data, size_t size, size_t count, void *userdata) {
     auto *target = static_cast<http_write_target_t *>(userdata);
     if (target->file == nullptr) {
         int fd = open_temp_beside(target->path, &target->temp_path);
         if (fd >= 0) {
-            // A replaced file keeps its permissions, as if written in place.
+            // A replaced file keeps its permissions, as if written in place;
+            // a replaced link gives none of its target's.
             struct stat st {};
-            if (stat(target->path, &st) == 0 && S_ISREG(st.st_mode))
+            if (lstat(target->path, &st) == 0 && S_ISREG(st.st_mode))
                 fchmod(fd, st.st_mode & 07777);
             target->file = fdopen(fd, "wb");
             if (target->file == nullptr) {
@@ -146,15 +185,15 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
                     util_sanitize_text(path).c_str(), strerror(ENAMETOOLONG));
         return OP_ERROR;
     }
-    if (size_t slash = path.rfind('/'); slash != std::string::npos) {
-        std::string dir = path.substr(0, slash + 1);
-        if (util_mkdir_p(dir.c_str()) != 0) {
-            int err = errno;
-            log_message(LOG_WARN, "[transport] error creating path %s (%s)",
-                        util_sanitize_text(dir).c_str(), strerror(err));
-            return OP_ERROR;
-        }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash != std::string::npos ? path.substr(0, slash + 1) : "";
+    if (!dir.empty() && util_mkdir_p(dir.c_str()) != 0) {
+        int err = errno;
+        log_message(LOG_WARN, "[transport] error creating path %s (%s)",
+                    util_sanitize_text(dir).c_str(), strerror(err));
+        return OP_ERROR;
     }
+    remove_stale_temps(dir);
 
     http_global_init();
     if (const transfer_dialog_ops_t *ops = transfer_dialog_ops();

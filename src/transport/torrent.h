@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "transport/progress.h"
@@ -73,6 +74,9 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
 // The name that a torrent file gives its payload (the library's sanitised
 // form); empty when the file can't be read as a torrent.
 std::string torrent_file_name(const char *torrent_path);
+// The payload's files as the library writes them, relative to the save
+// directory (pad files left out); empty when the file can't be read.
+std::vector<std::string> torrent_file_paths(const char *torrent_path);
 
 // Calls the progress function once with the torrent's state; console: plain
 // titles, else titles with screen markup.
@@ -81,5 +85,8 @@ void torrent_report_progress(progress_fn_t progress, int console);
 // The session's listen interfaces: ports 6881 and up on every IPv4 address
 // ("0.0.0.0:6881"), taken at every start; tests point it elsewhere.
 extern const char *g_torrent_listen_interfaces;
+// Seconds between two tries of a web seed that could not be reached (15);
+// tests shorten it.
+extern int g_torrent_webseed_retry_seconds;
 // The clock of the tracker grace period (time); tests point it elsewhere.
 extern time_t (*g_torrent_clock)(time_t *);

@@ -58,17 +58,18 @@ constexpr auto PASS = std::chrono::seconds(1);
 
 // Drains the pending alerts. false when one of them ends the download;
 // *finished when the torrent has just completed.
-bool drain_alerts(const char *torrent_path, bool *finished) {
+bool drain_alerts(const std::string &payload, bool *finished) {
     torrent_event_t event;
     while (torrent_poll_alert(&event) == 1) {
         if (event == TORRENT_EVENT_FINISHED)
             *finished = true;
         if (event == TORRENT_EVENT_NONE || event == TORRENT_EVENT_FINISHED)
             continue;
+        // Named by the payload in the save directory: the file system that
+        // is full (not the one of the torrent file).
         if (event == TORRENT_EVENT_FILE_ERROR && torrent_disk_full())
             log_message(LOG_WARN, "[transport] cannot write to file %s (%s)",
-                        util_sanitize_text(torrent_path_less_extension(torrent_path)).c_str(),
-                        "No space left on device");
+                        util_sanitize_text(payload).c_str(), "No space left on device");
         return false;
     }
     return true;
@@ -102,6 +103,7 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
         log_message(LOG_WARN, "[transport] error starting download (%s)", torrent_last_error());
         return OP_ERROR;
     }
+    const std::string payload = torrent_payload_path(save_dir, path);
     const int console = dialog == nullptr ? 1 : 0;
     int input[2];
     int input_count = transfer_input_fds(dialog, input);
@@ -111,7 +113,7 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
     bool cancelled = false;
     while (!cancelled && !torrent_is_finished()) {
         bool finished = false;
-        if (!drain_alerts(path, &finished)) {
+        if (!drain_alerts(payload, &finished)) {
             torrent_stop();
             return OP_ERROR;
         }
@@ -144,14 +146,13 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
     // A cancel keeps its own line as the last message: what the alerts still
     // pending say no longer matters.
     bool finished = false;
-    if (!cancelled && !drain_alerts(path, &finished)) {
+    if (!cancelled && !drain_alerts(payload, &finished)) {
         torrent_stop();
         return OP_ERROR;
     }
     torrent_stop();
     if (cancelled)
         return OP_CANCELLED;
-    std::string payload = std::string(save_dir) + "/" + torrent_payload_name(path);
     ctx_copy_field(path, CTX_PATH_SIZE, payload.c_str());
     return OP_DONE;
 }

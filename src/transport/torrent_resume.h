@@ -2,9 +2,10 @@
 // ".fastresume" in its save directory, holding the library's bencoded resume
 // data. Inside the transport only (library types).
 //
-// It is trusted only when it belongs to this very torrent and no payload file
-// changed after it was written: otherwise the torrent is added without it and
-// the library checks the data.
+// It is written once a torrent completes and never read back to mark pieces
+// present: a payload can change on disk after it (a restore, a copy from a
+// damaged disk, bit rot) with its size and time kept, so at every start the
+// library checks whatever payload is there against the torrent's hashes.
 #pragma once
 
 #include <libtorrent/add_torrent_params.hpp>
@@ -15,13 +16,6 @@
 // The resume file's path; empty when the torrent's name can't stand as one
 // file name in the directory.
 std::string torrent_resume_path(const std::string &save_dir, const lt::torrent_info &ti);
-
-// Takes into *params the pieces that the resume file holds as present (and
-// nothing else of it) when it may be trusted; false (and *params untouched)
-// when it is missing, empty, corrupt, of another torrent, marks pieces the
-// torrent does not have, or is older than a payload file.
-bool torrent_resume_load(const std::string &save_dir, const lt::torrent_info &ti,
-                         lt::add_torrent_params *params);
 
 // Flushes the payload files to disk, then writes the resume data through a
 // temporary file and a rename, so the file is either whole or absent. false

@@ -53,12 +53,30 @@ void on_listen_failed(const torrent_alert_t &a, torrent_sources_t *, time_t *, t
     v->line = format("[transport] general error (%s)", a.message.c_str());
 }
 
-void on_webseed_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *, time_t,
-                       torrent_verdict_t *v) {
+void webseed_line(const torrent_alert_t &a, torrent_verdict_t *v) {
     v->level = LOG_WARN;
     v->line = format("[http transport] general error (%s) for url %s", a.message.c_str(),
                      a.url.c_str());
+}
+
+void on_webseed_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *, time_t,
+                       torrent_verdict_t *v) {
+    webseed_line(a, v);
     if (!torrent_source_failed(s, TORRENT_SOURCE_WEBSEED, a))
+        v->event = TORRENT_EVENT_WEBSEED_FAILED;
+}
+
+// A web seed that can't be reached (its server gone away) is tried again by
+// the library at its own pace. Its failures count as failed peer connections
+// do: the eleventh with no payload arriving in between uses it up, though the
+// torrent is not cut off while peers are connected to it.
+void on_webseed_unreachable(const torrent_alert_t &a, torrent_sources_t *s, time_t *, time_t,
+                            torrent_verdict_t *v) {
+    webseed_line(a, v);
+    if (!s->failed_webseeds.contains(a.url) &&
+        ++s->webseed_retries[a.url] <= TORRENT_PEER_RETRIES)
+        return;
+    if (!torrent_source_failed(s, TORRENT_SOURCE_WEBSEED, a) && a.connected_peers == 0)
         v->event = TORRENT_EVENT_WEBSEED_FAILED;
 }
 
@@ -154,9 +172,8 @@ void on_peer_failed(const torrent_alert_t &a, torrent_sources_t *s, time_t *sinc
                     torrent_verdict_t *v) {
     // A web seed that answered with something it can't serve from (a whole
     // file for a range) never will: it fails as it would by its own alert.
-    // A connection that could not be made is tried again as any peer's.
-    if (!a.url.empty() && !a.connect_failure) {
-        on_webseed_failed(a, s, since, now, v);
+    if (!a.url.empty()) {
+        (a.connect_failure ? on_webseed_unreachable : on_webseed_failed)(a, s, since, now, v);
         return;
     }
     on_other(a, s, since, now, v);
@@ -213,6 +230,13 @@ bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which,
     return s->webseeds_left + s->trackers_left > 0;
 }
 
+void torrent_payload_arrived(torrent_sources_t *s) {
+    for (const auto &[url, failures] : s->webseed_retries)
+        if (failures > TORRENT_PEER_RETRIES && s->failed_webseeds.erase(url) > 0)
+            ++s->webseeds_left;
+    s->webseed_retries.clear();
+}
+
 torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_sources_t *sources,
                                     time_t *tracker_error_since, time_t now) {
     torrent_verdict_t v{.event = TORRENT_EVENT_NONE,
@@ -264,11 +288,8 @@ std::string torrent_payload_name(std::string_view torrent_path) {
     return std::string(name.substr(0, name.rfind('.')));
 }
 
-std::string torrent_path_less_extension(std::string_view torrent_path) {
-    size_t slash = torrent_path.rfind('/');
-    size_t dir_len = slash == std::string_view::npos ? 0 : slash + 1;
-    return std::string(torrent_path.substr(0, dir_len)) +
-           torrent_payload_name(torrent_path.substr(dir_len));
+std::string torrent_payload_path(std::string_view save_dir, std::string_view torrent_path) {
+    return std::string(save_dir) + "/" + torrent_payload_name(torrent_path);
 }
 
 std::string torrent_mask_passwords(std::string_view text) {

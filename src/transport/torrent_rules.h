@@ -59,6 +59,8 @@ struct torrent_sources_t {
     std::map<std::string, std::map<std::string, int>> failed_trackers;
     std::set<std::string> used_up_trackers;
     std::set<std::string> failed_webseeds;
+    // URL: connections that could not be made since payload last arrived.
+    std::map<std::string, int> webseed_retries;
 };
 
 // What to do about one alert.
@@ -70,7 +72,8 @@ struct torrent_verdict_t {
     bool completed;    // the torrent has just finished
 };
 
-// Re-announces made for failed peer connections before giving up.
+// Re-announces made for failed peer connections before giving up; as many
+// tries of a web seed that can't be reached follow its first failure.
 constexpr int TORRENT_PEER_RETRIES = 10;
 // Tracker failures this long after the reference time use up no tracker.
 constexpr int TORRENT_TRACKER_GRACE_SECONDS = 19;
@@ -84,6 +87,10 @@ torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_source
 bool torrent_source_failed(torrent_sources_t *sources, torrent_source_t which,
                            const torrent_alert_t &alert);
 
+// Payload has arrived since the last call: the web seeds that could not be
+// reached start their count again, and those it used up are sources again.
+void torrent_payload_arrived(torrent_sources_t *sources);
+
 // The proxy setting as the session takes it.
 struct torrent_proxy_t {
     bool set;
@@ -95,8 +102,8 @@ torrent_proxy_t torrent_parse_proxy(std::string_view setting);
 
 // The payload's name: the torrent file's base name less its last extension.
 std::string torrent_payload_name(std::string_view torrent_path);
-// The torrent file's path less the extension of its name.
-std::string torrent_path_less_extension(std::string_view torrent_path);
+// Where the payload lands: the save directory, "/" and the payload's name.
+std::string torrent_payload_path(std::string_view save_dir, std::string_view torrent_path);
 
 // The text with the password of every "scheme://user:password@" in it shown
 // as "***".

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "core/log.h"
 #include "core/util.h"
 #include "transport/torrent.h"
+#include "transport/torrent_alerts.h"
 #include "transport/torrent_resume.h"
 #include "transport/torrent_rules.h"
 #include "transport/torrent_webseeds.h"
@@ -62,6 +62,7 @@ struct active_torrent_t {
     bool resume_pending = false;
     std::chrono::steady_clock::time_point resume_asked;
     bool disk_full = false;
+    int64_t payload_seen = 0;  // payload bytes received when last looked
 };
 
 active_torrent_t g_active;
@@ -126,6 +127,7 @@ lt::settings_pack torrent_settings(const context_t *ctx) {
     // file) runs faster with two threads hashing than with one.
     s.set_int(sp::aio_threads, 2);
     s.set_int(sp::hashing_threads, 2);
+    s.set_int(sp::urlseed_wait_retry, g_torrent_webseed_retry_seconds);
     if (ctx != nullptr) {
         torrent_proxy_t proxy = torrent_parse_proxy(ctx->proxy);
         if (proxy.set) {
@@ -197,128 +199,6 @@ bool foreign(const lt::alert *a) {
     return ta != nullptr && (g_active.state == TORRENT_IDLE || ta->handle != g_active.handle);
 }
 
-bool connect_failure(const lt::error_code &e) {
-    return e == boost::system::errc::connection_refused ||
-           e == boost::system::errc::connection_reset || e == boost::system::errc::timed_out ||
-           e == lt::errors::make_error_code(lt::errors::timed_out);
-}
-
-// The HTTP status of a tracker failure; 0 when no answer came.
-int tracker_status(const lt::error_code &e) {
-    if (e.category() == lt::http_category())
-        return e.value();
-    if (e.category() == lt::libtorrent_category() && e != lt::errors::timed_out)
-        return 200;  // the tracker answered, with a failure of its own
-    return 0;
-}
-
-int connected_peers() {
-    if (g_active.state == TORRENT_IDLE)
-        return 0;
-    try {
-        return g_active.handle.status(lt::status_flags_t{}).num_peers;
-    } catch (const std::exception &) {
-        return 0;
-    }
-}
-
-// The web seed whose connection reported an error; empty for any other
-// alert.
-std::string webseed_of(const lt::alert *a) {
-    const auto *p = lt::alert_cast<lt::peer_error_alert>(a);
-    return p != nullptr && g_active.webseeds ? g_active.webseeds->url_at(p->endpoint) : "";
-}
-
-// The alert's text; a web seed that answered with an error status, or with
-// something unusable, says so in its own words.
-std::string alert_text(const lt::alert *a, const std::string &webseed) {
-    if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a); u != nullptr && !u->error &&
-                                                                u->error_message()[0] != '\0')
-        return u->error_message();
-    if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a); p != nullptr && !webseed.empty())
-        return p->error.message();
-    return a->message();
-}
-
-std::string endpoint_text(const lt::tcp::endpoint &ep) {
-    return ep.address().to_string() + ":" + std::to_string(ep.port());
-}
-
-// The listen addresses from which the active torrent announces to a tracker.
-std::vector<std::string> announced_from(const char *tracker_url) {
-    std::vector<std::string> endpoints;
-    try {
-        for (const lt::announce_entry &ae : g_active.handle.trackers())
-            if (ae.url == tracker_url)
-                for (const lt::announce_endpoint &ep : ae.endpoints)
-                    if (ep.enabled)
-                        endpoints.push_back(endpoint_text(ep.local_endpoint));
-    } catch (const std::exception &) {
-        endpoints.clear();  // unknown: the addresses seen failing stand for them
-    }
-    return endpoints;
-}
-
-// Text from outside (a URL of the torrent file) as it may be logged.
-std::string shown_url(const char *url) {
-    return util_sanitize_text(torrent_mask_passwords(url));
-}
-
-int version_of(lt::protocol_version v) {
-    return v == lt::protocol_version::V1 ? TORRENT_V1 : TORRENT_V2;
-}
-
-void describe_tracker(const lt::tracker_alert *t, torrent_alert_t *d) {
-    d->url = shown_url(t->tracker_url());
-    d->endpoint = endpoint_text(t->local_endpoint);
-    d->endpoints = announced_from(t->tracker_url());
-}
-
-torrent_alert_t describe(const lt::alert *a, const std::string &message,
-                         const std::string &webseed) {
-    torrent_alert_t d{.kind = TORRENT_ALERT_OTHER,
-                      .message = message,
-                      .url = "",
-                      .http_status = 0,
-                      .versions = TORRENT_V1 | TORRENT_V2,
-                      .endpoint = "",
-                      .endpoints = {},
-                      .connect_failure = false,
-                      .connected_peers = 0,
-                      .still_listening = false};
-    if (lt::alert_cast<lt::torrent_finished_alert>(a)) {
-        d.kind = TORRENT_ALERT_FINISHED;
-    } else if (lt::alert_cast<lt::listen_failed_alert>(a)) {
-        d.kind = TORRENT_ALERT_LISTEN_FAILED;
-        d.still_listening = holder().session->is_listening();
-    } else if (const auto *u = lt::alert_cast<lt::url_seed_alert>(a)) {
-        d.kind = TORRENT_ALERT_WEBSEED_FAILED;
-        d.url = shown_url(u->server_url());
-    } else if (const auto *t = lt::alert_cast<lt::tracker_error_alert>(a)) {
-        d.kind = TORRENT_ALERT_TRACKER_FAILED;
-        describe_tracker(t, &d);
-        d.http_status = tracker_status(t->error);
-        d.versions = version_of(t->version);
-    } else if (const auto *r = lt::alert_cast<lt::tracker_reply_alert>(a)) {
-        d.kind = TORRENT_ALERT_TRACKER_REPLY;
-        describe_tracker(r, &d);
-        d.versions = version_of(r->version);
-    } else if (lt::alert_cast<lt::file_error_alert>(a)) {
-        d.kind = TORRENT_ALERT_FILE_ERROR;
-    } else if (const auto *p = lt::alert_cast<lt::peer_error_alert>(a)) {
-        d.kind = TORRENT_ALERT_PEER_FAILED;
-        d.connect_failure = connect_failure(p->error);
-        if (!webseed.empty())
-            d.url = shown_url(webseed.c_str());
-    } else if (const auto *p = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
-        d.kind = TORRENT_ALERT_PEER_FAILED;
-        d.connect_failure = connect_failure(p->error);
-    }
-    if (d.connect_failure)
-        d.connected_peers = connected_peers();
-    return d;
-}
-
 // What an alert does to the torrent beyond its event: resume data, retries,
 // the full-disk mark.
 void act_on(const lt::alert *a, const torrent_verdict_t &v) {
@@ -355,7 +235,8 @@ void count_sources(const lt::torrent_info &ti, torrent_sources_t *s) {
                                                 (ti.info_hashes().has_v2() ? TORRENT_V2 : 0),
                            .failed_trackers = {},
                            .used_up_trackers = {},
-                           .failed_webseeds = {}};
+                           .failed_webseeds = {},
+                           .webseed_retries = {}};
 }
 
 torrent_state_t map_state(const lt::torrent_status &st, float *progress) {
@@ -384,6 +265,10 @@ torrent_state_t map_state(const lt::torrent_status &st, float *progress) {
 }  // namespace
 
 const char *g_torrent_listen_interfaces = "0.0.0.0:6881";
+// Eleven tries of a web seed that went away (the one that failed and ten
+// more) take two and a half minutes: the library's own pace (30 s) would
+// keep a download that can't go on waiting for five.
+int g_torrent_webseed_retry_seconds = 15;
 time_t (*g_torrent_clock)(time_t *) = time;
 
 int torrent_start(const char *torrent_path, const char *save_dir, const context_t *ctx) {
@@ -405,7 +290,6 @@ int torrent_start(const char *torrent_path, const char *save_dir, const context_
         params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
         next.webseeds = std::make_shared<torrent_webseed_map>();
         torrent_webseed_map::watch(next.webseeds, &params);
-        torrent_resume_load(save_dir, *ti, &params);
         next.handle = ses.add_torrent(std::move(params));
         next.handle.set_download_limit(-1);
         next.state = TORRENT_STARTED;
@@ -424,12 +308,12 @@ int torrent_poll_alert(torrent_event_t *event) {
             a = next_alert();
         if (a == nullptr)
             return 0;
-        // Alert texts carry what trackers, web seeds and peers say.
-        const std::string webseed = webseed_of(a);
-        const std::string message =
-            util_sanitize_text(torrent_mask_passwords(alert_text(a, webseed)));
-        set_last_error(message);
-        torrent_verdict_t v = torrent_translate(describe(a, message, webseed), &g_active.sources,
+        const torrent_alert_t described = torrent_describe_alert(
+            a, {.session = holder().session.get(),
+                .handle = g_active.state != TORRENT_IDLE ? g_active.handle : lt::torrent_handle(),
+                .webseeds = g_active.webseeds.get()});
+        set_last_error(described.message);
+        torrent_verdict_t v = torrent_translate(described, &g_active.sources,
                                                 &g_tracker_error_since, g_torrent_clock(nullptr));
         if (g_active.state != TORRENT_IDLE)
             act_on(a, v);
@@ -474,6 +358,10 @@ int torrent_get_status(float *progress, torrent_state_t *state, torrent_stats_t 
         p = 1.0f;
     else if (g_active.state != TORRENT_IDLE && have_status)
         g_active.state = map_state(st, &p);
+    if (have_status && st.total_payload_download > g_active.payload_seen) {
+        g_active.payload_seen = st.total_payload_download;
+        torrent_payload_arrived(&g_active.sources);
+    }
     if (progress != nullptr)
         *progress = p;
     if (stats != nullptr) {

@@ -63,3 +63,37 @@ TEST(UtilCleanDir, MissingDirectoryIsEmptyAndAFileIsAnError) {
 }
 
 }  // namespace
+
+TEST(UtilLinkBelow, FindsTheFirstLinkOnTheWayButNotTheBaseItself) {
+    TempDir tmp;
+    const std::string base = tmp / "dl";
+    testkit::write_file(base + "/a/file", "x");
+    testkit::write_file(tmp / "outside/file", "outside");
+    ASSERT_EQ(symlink((tmp / "outside").c_str(), (base + "/a/dir-link").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "outside/file").c_str(), (base + "/a/file-link").c_str()), 0);
+    ASSERT_EQ(symlink(base.c_str(), (tmp / "dl-link").c_str()), 0);
+    const std::string chosen = tmp / "dl-link";
+
+    struct link_case {
+        std::string base, path, link;
+    };
+    const link_case cases[] = {
+        {base, base + "/a/file", ""},
+        {base, base + "/a/dir-link/file", base + "/a/dir-link"},
+        {base, base + "/a/dir-link/missing/deeper", base + "/a/dir-link"},
+        {base, base + "/a/file-link", base + "/a/file-link"},
+        {base, base + "/a/missing/file-link", ""},
+        {base, base, ""},
+        // The download directory itself may be a link of the user's.
+        {chosen, chosen + "/a/file", ""},
+        {chosen, chosen + "/a/file-link", chosen + "/a/file-link"},
+        {base + "/", base + "//a/./dir-link/", base + "//a/./dir-link"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(util_link_below(c.base, c.path), c.link) << c.base << " " << c.path;
+
+    EXPECT_EQ(util_refuse_link_below(base, base + "/a/file"), 0);
+    EXPECT_EQ(util_refuse_link_below(base, base + "/a/dir-link/file"), -1);
+    EXPECT_EQ(std::string(log_last_message()),
+              "[general] refusing to write through symbolic link " + base + "/a/dir-link");
+}

@@ -267,10 +267,10 @@ TEST(IndexReader, VersionsWithoutASafeDirectoryOrFileNameAreSkipped) {
     EXPECT_EQ(skipped,
               (std::set<std::string>{"p-dotdot", "a-empty", "a-dot", "a-slash", "a-newline",
                                      "f-dir", "f-dotdot", "f-sub-dotdot", "f-dot"}));
-    // A control character in an id can't break the log line.
+    // A control character in an id, C0 or C1, can't break the log line.
     EXPECT_NE(
         text.find("[WARN] [xml] skipping version 'a-newline' of platform 'Linux', architecture "
-                  "'x?y', archive 'a.sfx': not a safe directory or file name\n"),
+                  "'x??y', archive 'a.sfx': not a safe directory or file name\n"),
         std::string::npos)
         << text;
 }

@@ -93,6 +93,57 @@ TEST(UtilReadme, MissingDirectoryIsAnError) {
                                                    " (No such file or directory)");
 }
 
+TEST(UtilReadme, NeverWritesThroughALinkBelowTheDownloadDirectory) {
+    TempDir tmp;
+    const std::string victim = tmp / "outside/victim";
+    struct link_case {
+        std::string link, target;
+    };
+    const link_case cases[] = {
+        {"dl/Linux/i386/README", victim},
+        {"dl/Linux/i386", tmp / "outside/version"},
+        {"dl/Linux", tmp / "outside/platform"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        testkit::remove_tree(tmp / "dl");
+        testkit::remove_tree(tmp / "outside");
+        testkit::write_file(victim, "victim");
+        ASSERT_EQ(util_mkdir_p((tmp / "outside/version").c_str()), 0);
+        ASSERT_EQ(util_mkdir_p((tmp / "outside/platform/i386").c_str()), 0);
+        ASSERT_EQ(util_mkdir_p((tmp / "dl/Linux/i386").c_str()), 0);
+        testkit::remove_tree(tmp / c.link);
+        ASSERT_EQ(symlink(c.target.c_str(), (tmp / c.link).c_str()), 0);
+        std::unique_ptr<context_t> ctx(make_ctx(tmp / "dl"));
+        version_t v = version_of("Linux", "i386");
+
+        EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_ERROR);
+
+        EXPECT_EQ(std::string(log_last_message()),
+                  "[general] refusing to write through symbolic link " + (tmp / c.link));
+        EXPECT_EQ(testkit::read_file(victim), "victim");
+        EXPECT_FALSE(testkit::exists(tmp / "outside/version/README"));
+        EXPECT_FALSE(testkit::exists(tmp / "outside/platform/i386/README"));
+    }
+
+    // The download directory itself may be a link that the user chose.
+    testkit::remove_tree(tmp / "dl");
+    ASSERT_EQ(util_mkdir_p((tmp / "outside/chosen/Linux/i386").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "outside/chosen").c_str(), (tmp / "dl").c_str()), 0);
+    std::unique_ptr<context_t> ctx(make_ctx(tmp / "dl"));
+    version_t v = version_of("Linux", "i386");
+    EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_DONE);
+    EXPECT_TRUE(testkit::exists(tmp / "outside/chosen/Linux/i386/README"));
+}
+
+TEST(UtilReadme, AVersionWithoutADirectoryIsLoggedFiltered) {
+    std::unique_ptr<context_t> ctx(make_ctx("/d"));
+    version_t v = version_of("Linux\xc2\x9b", "x\ny");
+    v.version = "4.7\x1b[2J";
+    EXPECT_EQ(util_write_readme(&v, ctx.get()), OP_ERROR);
+    EXPECT_EQ(std::string(log_last_message()), "[general] no directory for version 4.7?[2J of Linux?/x?y");
+}
+
 TEST(UtilReadme, FullDiskIsAnErrorNotSuccess) {
     TempDir tmp;
     ASSERT_EQ(util_mkdir_p((tmp / "Linux/i386").c_str()), 0);

@@ -1,6 +1,7 @@
 // The download driver over a repository on 127.0.0.1: nginx serving the
 // torrent files, the payloads as their web seeds and an update list.
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -91,6 +92,44 @@ TEST_F(DownloadRun, AFailedRunKeepsItsReasonAndStatusPastTheUpdates) {
                                         "GET /updates/patch.bin 200 -"}));
 }
 
+TEST_F(DownloadRun, NothingIsWrittenThroughALinkBelowTheDownloadDirectory) {
+    version_->torrent_file = publish("calivane.sfx", "#!/bin/sh\nexit 0\n");
+    add_template("Web server", publish("web.tar", "web\n"), 4);
+    const std::string outside = tmp_ / "outside", victim = outside + "/victim";
+    struct link_case {
+        std::string link, target;
+        int fetched;  // payloads in place before the refusal
+    };
+    const link_case cases[] = {
+        {version_dir() + "/calivane.sfx", victim, 0},
+        {version_dir() + "/templates", outside + "/dir", 1},
+        {version_dir() + "/templates/web.tar", victim, 1},
+        {tmp_ / "dl/Linux", outside + "/dir", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        testkit::remove_tree(tmp_ / "dl");
+        testkit::remove_tree(outside);
+        testkit::write_file(victim, "victim", 0644);
+        testkit::write_file(outside + "/dir/.keep", "");
+        testkit::write_file(std::filesystem::path(c.link).parent_path() / ".keep", "");
+        ASSERT_EQ(symlink(c.target.c_str(), c.link.c_str()), 0);
+
+        EXPECT_EQ(download(), OP_ERROR);
+
+        EXPECT_EQ(std::string(log_last_message()),
+                  "[general] refusing to write through symbolic link " + c.link);
+        EXPECT_EQ(vec_count(ctx_->downloaded_files), c.fetched);
+        EXPECT_EQ(testkit::read_file(victim), "victim");
+        EXPECT_EQ(testkit::file_mode(victim), 0644);
+        EXPECT_EQ(testkit::read_file(outside + "/dir/.keep"), "");
+        std::error_code ec;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside + "/dir", ec),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST(LocatePayload, APayloadReportedDoneIsOnDisk) {
     TempDir tmp;
     testkit::LogCapture log;
@@ -132,6 +171,34 @@ TEST(LocatePayload, APayloadReportedDoneIsOnDisk) {
         EXPECT_EQ(std::string(path), c.path);
         EXPECT_EQ(std::string(log_last_message()), c.message);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocatePayload, ALinkIsNoPayloadAndNamesAreLoggedFiltered) {
+    TempDir tmp;
+    testkit::LogCapture log;
+    testkit::write_file(tmp / "src/database.tar", "rows\n");
+    testkit::write_file(tmp / "outside/victim", "victim", 0644);
+    const std::string dest = tmp / "dl";
+    testkit::write_file(dest + "/database.tar", "rows\n");
+    // Names of the index and of torrent files may hold any character.
+    const std::string torrent = tmp / "meta/data\xc2\x9b\nFORGED x.torrent";
+    testkit::make_torrent(tmp / "src/database.tar", torrent);
+    const std::string derived = dest + "/data\xc2\x9b\nFORGED x";
+    ASSERT_EQ(symlink((tmp / "outside/victim").c_str(), derived.c_str()), 0);
+    char path[CTX_PATH_SIZE];
+    ctx_set_field(path, derived.c_str());
+
+    EXPECT_EQ(dl_locate_payload(path, torrent.c_str(), dest.c_str()), OP_DONE);
+
+    EXPECT_EQ(std::string(path), dest + "/database.tar");
+    EXPECT_EQ(std::string(log_last_message()),
+              "[general] torrent " + (tmp / "meta/data??FORGED x.torrent") +
+                  " names its payload database.tar, not data??FORGED x");
+    EXPECT_EQ(log.text().find("\xc2\x9b"), std::string::npos);
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST_F(Extract, FailuresSayWhatWentWrong) {
     }
 }
 
+TEST_F(Extract, AnArchiveBehindALinkInTheDownloadDirectoryNeverRuns) {
+    const std::string script = tmp_ / "outside/script";
+    testkit::write_file(script, "#!/bin/sh\ntouch \"$0.ran\"\n", 0644);
+    testkit::write_file(tmp_ / "dl/Linux/x86_64/.keep", "");
+    ASSERT_EQ(symlink(script.c_str(), archive_path().c_str()), 0);
+
+    EXPECT_EQ(extract_expecting(OP_ERROR),
+              "[general] refusing to write through symbolic link " + archive_path());
+
+    EXPECT_FALSE(testkit::exists(script + ".ran"));
+    EXPECT_EQ(testkit::file_mode(script), 0644);
+}
+
 TEST_F(Extract, NoTemporaryDirectory) {
     write_archive("#!/bin/sh\nexit 0\n");
     ctx_set_field(ctx_->temp_dir, (tmp_ / "missing").c_str());

@@ -1,6 +1,8 @@
 // The HTTP transport against nginx and squid on 127.0.0.1.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -252,6 +254,68 @@ TEST_F(HttpTest, ControlCharactersOfAUrlStayOutOfTheLog) {
         << logged;
     EXPECT_EQ(logged.find_first_of("\x1b\x07"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
+}
+
+// The PID of a process that has ended and been reaped.
+pid_t ended_pid() {
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(HttpTest, LeftoversOfEndedFetchesGoBeforeTheNextOne) {
+    // A fetch killed midway leaves its temporary behind; one of a process
+    // that still runs is that process's own.
+    testkit::BackgroundProcess running({"/bin/sleep", "600"});
+    const std::string gone = std::to_string(ended_pid());
+    const std::string self = std::to_string(getpid());
+    const std::string child = std::to_string(running.pid());
+    struct leftover_case {
+        std::string name;
+        bool kept;
+    };
+    const leftover_case cases[] = {
+        {".archive.bin." + gone + "-1.part", false},
+        {".index.xml." + gone + "-12.part", false},
+        {".list.7-1.xml." + gone + "-3.part", false},
+        {".archive.bin." + self + "-1.part", true},
+        {".archive.bin." + child + "-2.part", true},
+        {".archive.bin.part", true},
+        {"archive.bin." + gone + "-1.part", true},
+        {".archive.bin." + gone + "-x.part", true},
+        {".archive.bin." + gone + "-1.part.keep", true},
+        {".archive.bin.fastresume.part", true},
+    };
+    for (const auto &c : cases)
+        testkit::write_file(dest_ + "/" + c.name, "left over");
+    PathBuffer buf(server_->url("/pkg/archive.bin"));
+
+    ASSERT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_DONE);
+
+    for (const auto &c : cases)
+        EXPECT_EQ(testkit::exists(dest_ + "/" + c.name), c.kept) << c.name;
+    EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_);
+}
+
+TEST_F(HttpTest, ALinkAtTheTargetIsReplacedAndLendsItNoMode) {
+    const std::string victim = tmp_ / "outside/victim";
+    testkit::write_file(victim, "victim", 04751);
+    testkit::write_file(dest_ + "/.keep", "");
+    ASSERT_EQ(symlink(victim.c_str(), (dest_ + "/archive.bin").c_str()), 0);
+    PathBuffer buf(server_->url("/pkg/archive.bin"));
+
+    ASSERT_EQ(http_download(buf.buf, dest_.c_str(), ctx_.get(), nullptr, nullptr), OP_DONE);
+
+    struct stat st {};
+    ASSERT_EQ(lstat((dest_ + "/archive.bin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07000, 0u);
+    EXPECT_NE(st.st_mode & 07777, 04751u);
+    EXPECT_TRUE(testkit::read_file(dest_ + "/archive.bin") == payload_);
+    EXPECT_EQ(testkit::read_file(victim), "victim");
+    EXPECT_EQ(testkit::file_mode(victim), 04751);
 }
 
 TEST(HttpRules, TargetPathIsTheDirectoryAndTheUrlsLastPart) {

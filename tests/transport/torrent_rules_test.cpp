@@ -33,7 +33,7 @@ torrent_alert_t tracker(torrent_alert_kind_t kind, const std::string &endpoint,
 torrent_sources_t sources(int trackers, int webseeds, int versions = TORRENT_V1) {
     return {.trackers_left = trackers, .webseeds_left = webseeds, .peer_retries = 0,
             .completed = false, .announce_versions = versions, .failed_trackers = {},
-            .used_up_trackers = {}, .failed_webseeds = {}};
+            .used_up_trackers = {}, .failed_webseeds = {}, .webseed_retries = {}};
 }
 
 // One alert of a scenario, at a time, and what it must give.
@@ -42,10 +42,13 @@ struct Step {
     time_t now;
     torrent_event_t event;
     bool reannounce = false;
+    bool payload_arrived = false;  // before the alert
 };
 
 void play(torrent_sources_t s, time_t since, const std::vector<Step> &steps) {
     for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].payload_arrived)
+            torrent_payload_arrived(&s);
         torrent_verdict_t v = torrent_translate(steps[i].alert, &s, &since, steps[i].now);
         EXPECT_EQ(v.event, steps[i].event) << "step " << i;
         EXPECT_EQ(v.reannounce, steps[i].reannounce) << "step " << i;
@@ -126,10 +129,66 @@ TEST(TorrentRules, APeerErrorOnAWebSeedsConnectionIsThatWebSeedFailing) {
            TORRENT_EVENT_TRACKER_FAILED}}},
         {"a connection that could not be made is tried again",
          sources(0, 1),
-         {{refused_a, 1, TORRENT_EVENT_NONE, true}, {range_a, 2, TORRENT_EVENT_WEBSEED_FAILED}}},
+         {{refused_a, 1, TORRENT_EVENT_NONE}, {range_a, 2, TORRENT_EVENT_WEBSEED_FAILED}}},
         {"a BitTorrent peer's error is only logged",
          sources(0, 1),
          {{alert(TORRENT_ALERT_PEER_FAILED), 1, TORRENT_EVENT_NONE}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c.sources, 0, c.steps);
+    }
+}
+
+// The library tries a web seed whose server went away again and again, and
+// reports each connection that could not be made as a peer's disconnection.
+TEST(TorrentRules, AWebSeedThatCannotBeReachedIsUsedUpAfterItsRetries) {
+    auto refused = [](int peers = 0) {
+        return alert(TORRENT_ALERT_PEER_FAILED, "http://a/file", 0, true, peers);
+    };
+    auto tries = [](int n, const torrent_alert_t &a, bool arrived_first = false) {
+        std::vector<Step> steps(static_cast<size_t>(n), {a, 1, TORRENT_EVENT_NONE});
+        steps.front().payload_arrived = arrived_first;
+        return steps;
+    };
+    auto then = [](std::vector<Step> steps, const std::vector<Step> &more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const Step gives_up{refused(), 1, TORRENT_EVENT_WEBSEED_FAILED};
+    struct Case {
+        const char *name;
+        torrent_sources_t sources;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the only source: its eleventh failure ends the download", sources(0, 1),
+         then(tries(10, refused()), {gives_up})},
+        {"payload arriving starts the count again", sources(0, 1),
+         then(then(tries(10, refused()), tries(10, refused(), true)), {gives_up})},
+        {"not cut off while peers are connected", sources(0, 1),
+         then(tries(15, refused(1)), {gives_up})},
+        {"another source left keeps the torrent going", sources(0, 2),
+         tries(15, refused())},
+        {"used up, then payload arrives: a source again", sources(1, 1),
+         then(tries(11, refused()),
+              {{alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 100,
+                TORRENT_EVENT_NONE, false, true},
+               {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 200,
+                TORRENT_EVENT_NONE}})},
+        {"used up, and nothing arrives: the tracker was the last source", sources(1, 1),
+         then(tries(11, refused()),
+              {{alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 100,
+                TORRENT_EVENT_NONE},
+               {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 200,
+                TORRENT_EVENT_TRACKER_FAILED}})},
+        {"a web seed that failed for good does not come back", sources(1, 1),
+         {{alert(TORRENT_ALERT_WEBSEED_FAILED, "http://a/file"), 1, TORRENT_EVENT_NONE},
+          {refused(), 2, TORRENT_EVENT_NONE},
+          {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 100,
+           TORRENT_EVENT_NONE, false, true},
+          {alert(TORRENT_ALERT_TRACKER_FAILED, "http://t/announce", 404), 200,
+           TORRENT_EVENT_TRACKER_FAILED}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +311,8 @@ TEST(TorrentRules, LogLines) {
         {alert(TORRENT_ALERT_PEER_FAILED, "", 0, true), LOG_INFO, "[transport] msg"},
         {alert(TORRENT_ALERT_PEER_FAILED, "http://w/f"), LOG_WARN,
          "[http transport] general error (msg) for url http://w/f"},
+        {alert(TORRENT_ALERT_PEER_FAILED, "http://w/f", 0, true), LOG_WARN,
+         "[http transport] general error (msg) for url http://w/f"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 0), LOG_WARN,
          "[transport] timeout downloading (msg)"},
         {alert(TORRENT_ALERT_TRACKER_FAILED, "u", 400), LOG_WARN,
@@ -301,17 +362,18 @@ TEST(TorrentRules, ProxySetting) {
 
 TEST(TorrentRules, NamesFromTheTorrentFilesName) {
     struct Case {
-        const char *path, *payload, *less_extension;
+        const char *path, *payload, *payload_path;
     };
+    // The payload lands in the save directory, wherever the torrent file is.
     const Case cases[] = {
-        {"/meta/archive.bin.torrent", "archive.bin", "/meta/archive.bin"},
-        {"/meta/archive", "archive", "/meta/archive"},
-        {"/meta.d/archive", "archive", "/meta.d/archive"},
-        {"pkg.tar.gz.torrent", "pkg.tar.gz", "pkg.tar.gz"},
+        {"/meta/archive.bin.torrent", "archive.bin", "/dl/x86_64/archive.bin"},
+        {"/meta/archive", "archive", "/dl/x86_64/archive"},
+        {"/meta.d/archive", "archive", "/dl/x86_64/archive"},
+        {"pkg.tar.gz.torrent", "pkg.tar.gz", "/dl/x86_64/pkg.tar.gz"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(torrent_payload_name(c.path), c.payload) << c.path;
-        EXPECT_EQ(torrent_path_less_extension(c.path), c.less_extension) << c.path;
+        EXPECT_EQ(torrent_payload_path("/dl/x86_64", c.path), c.payload_path) << c.path;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "fixtures/poll.h"
 #include "fixtures/servers.h"
@@ -15,6 +17,7 @@ namespace {
 
 using namespace transport_test;
 using testkit::NginxServer;
+using namespace std::chrono_literals;
 
 testkit::TorrentOptions web_seeded(const std::string &url) {
     return {.trackers = {}, .web_seeds = {url}, .v1_only = false, .piece_size = 0};
@@ -64,6 +67,25 @@ private:
     bool mounted_ = false;
 };
 
+// What a test does at each progress report of a download, on its thread.
+std::function<void(double total, double done)> &on_progress() {
+    static std::function<void(double, double)> hook;
+    return hook;
+}
+
+void watch_progress(const char *title, double total, double done, double rate) {
+    record_progress(title, total, done, rate);
+    if (on_progress())
+        on_progress()(total, done);
+}
+
+size_t occurrences(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 class TorrentTest : public TransportTest {
 protected:
     void SetUp() override {
@@ -87,7 +109,7 @@ protected:
         PathBuffer buf(torrent);
         const std::string &dir = save_dir.empty() ? save_dir_ : save_dir;
         op_result_t r =
-            torrent_download(buf.buf, dir.c_str(), ctx_.get(), record_progress, nullptr);
+            torrent_download(buf.buf, dir.c_str(), ctx_.get(), watch_progress, nullptr);
         if (out != nullptr)
             *out = buf.str();
         return r;
@@ -112,6 +134,16 @@ protected:
         std::fstream f(payload_path(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(at));
         f.put(static_cast<char>(payload_[at] ^ 0x40));
+    }
+
+    // Sets the payload's times to those of the resume file, moved by seconds.
+    void time_payload_after_resume(int seconds) const {
+        struct stat resume {};
+        ASSERT_EQ(stat(resume_path().c_str(), &resume), 0);
+        timespec t[2] = {resume.st_mtim, resume.st_mtim};
+        t[0].tv_sec += seconds;
+        t[1].tv_sec += seconds;
+        ASSERT_EQ(utimensat(AT_FDCWD, payload_path().c_str(), t, 0), 0);
     }
 
     std::string seed_dir_, save_dir_, payload_, info_hash_;
@@ -222,7 +254,7 @@ TEST_F(TorrentTest, ATrackerThatAnswersIsKeptWhenAnotherListenAddressCannotReach
         << log_.text();
 }
 
-TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
+TEST_F(TorrentTest, ACompletedPayloadIsCheckedAgainAndDoneWithEverySourceDown) {
     std::string torrent;
     {
         NginxServer web(seed_dir_);
@@ -230,14 +262,18 @@ TEST_F(TorrentTest, TheResumeFileCarriesAReAddWithEverySourceDown) {
         ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
     }
     const std::string first_run = log_.text();
+    const size_t first_reports = progress_calls().size();
 
     ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-    // Complete from the start: the data was neither checked nor looked for.
+    // Checked against the torrent's hashes, not taken from the resume file,
+    // and found complete: nothing was looked for.
     std::string second_run = log_.text().substr(first_run.size());
-    EXPECT_EQ(second_run.find("state changed to: checking"), std::string::npos) << second_run;
+    EXPECT_NE(second_run.find("state changed to: checking"), std::string::npos) << second_run;
     EXPECT_EQ(second_run.find("state changed to: downloading"), std::string::npos) << second_run;
     EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+    ASSERT_GT(progress_calls().size(), first_reports);
+    EXPECT_EQ(progress_calls().back().title, "completed");
 }
 
 TEST_F(TorrentTest, PeersNamedByAResumeFileAreNotTried) {
@@ -293,24 +329,51 @@ TEST_F(TorrentTest, ABadResumeFileNeverStopsADownload) {
     }
 }
 
-TEST_F(TorrentTest, APayloadChangedAfterItsResumeFileIsCheckedAndRepaired) {
+TEST_F(TorrentTest, APayloadChangedBesideItsResumeFileIsCheckedAndRepairedWhateverItsTime) {
     NginxServer web(seed_dir_);
     std::string torrent = make_torrent(web_seeded(web.url("/archive.bin")));
-    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
-    flip_payload_byte(1 << 20);
-    struct stat resume {};
-    ASSERT_EQ(stat(resume_path().c_str(), &resume), 0);
-    timespec later[2] = {resume.st_mtim, resume.st_mtim};
-    later[0].tv_sec += 10;
-    later[1].tv_sec += 10;
-    ASSERT_EQ(utimensat(AT_FDCWD, payload_path().c_str(), later, 0), 0);
-    size_t requests_before = web.requests().size();
+    struct Case {
+        const char *name;
+        std::function<void()> damage;  // of the completed payload
+        bool one_piece;                // only one piece is damaged
+    };
+    const Case cases[] = {
+        {"a byte changed after the resume file was written",
+         [&] {
+             flip_payload_byte(1 << 20);
+             time_payload_after_resume(10);
+         },
+         true},
+        // A restore, a copy with its times (cp -p) from a damaged disk.
+        {"a byte changed, its time put back",
+         [&] {
+             flip_payload_byte(1 << 20);
+             time_payload_after_resume(-10);
+         },
+         true},
+        {"half written, older than the resume file",
+         [&] {
+             testkit::write_file(payload_path(), payload_.substr(0, payload_.size() / 2) +
+                                                     std::string(payload_.size() / 2, '\0'));
+             time_payload_after_resume(-10);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::remove_tree(save_dir_);
+        ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+        c.damage();
+        const size_t requests_before = web.requests().size();
 
-    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+        ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
 
-    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
-    // Only the damaged piece came again.
-    EXPECT_EQ(web.requests().size(), requests_before + 1);
+        EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+        if (c.one_piece)
+            EXPECT_EQ(web.requests().size(), requests_before + 1) << "only the damaged piece";
+        else
+            EXPECT_GT(web.requests().size(), requests_before);
+    }
 }
 
 TEST_F(TorrentTest, AResumeFileThatMarksMorePiecesThanTheTorrentHasIsNotTrusted) {
@@ -340,6 +403,82 @@ TEST_F(TorrentTest, AWebSeedFailingAsTheOnlySourceEndsTheDownload) {
     EXPECT_EQ(last_message(), "[http transport] general error (404 Not Found) for url " + url);
 }
 
+TEST_F(TorrentTest, AWebSeedThatGoesAwayEndsTheDownloadUnlessItComesBackInTime) {
+    // The library tries a web seed that can't be reached again at this pace.
+    Override<int> pace(g_torrent_webseed_retry_seconds, 1);
+    const int port = testkit::free_port();
+    const NginxServer::Options options{.limit_rate = "1m", .extra = "", .tls = false,
+                                       .port = port};
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/archive.bin";
+    std::string torrent = make_torrent(web_seeded(url));
+    const std::string refused = "(Connection refused) for url " + url;
+    struct Case {
+        const char *name;
+        std::vector<double> stops;  // where the server stops, as parts of the payload
+        bool comes_back;            // after six connections refused
+        op_result_t result;
+    };
+    const Case cases[] = {
+        {"gone for good", {0.3}, false, OP_ERROR},
+        // Together more tries than a web seed has, each time within them.
+        {"back twice within the retries", {0.3, 0.7}, true, OP_DONE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::remove_tree(save_dir_);
+        std::optional<NginxServer> web(std::in_place, seed_dir_, options);
+        size_t stops = 0;
+        size_t refused_before = 0;
+        auto stopped_at = std::chrono::steady_clock::now();
+        on_progress() = [&](double total, double done) {
+            const size_t now_refused = occurrences(log_.text(), "Connection refused");
+            if (web && stops < c.stops.size() && total > 0 && done >= c.stops[stops] * total) {
+                web.reset();
+                ++stops;
+                refused_before = now_refused;
+                stopped_at = std::chrono::steady_clock::now();
+            } else if (!web && c.comes_back && now_refused >= refused_before + 6) {
+                web.emplace(seed_dir_, options);
+            } else if (!web && std::chrono::steady_clock::now() - stopped_at > 90s) {
+                g_terminate_requested = 1;  // waited long enough for an end
+            }
+        };
+        const std::string before = log_.text();
+
+        op_result_t result = download(torrent);
+
+        on_progress() = nullptr;
+        g_terminate_requested = 0;
+        ASSERT_EQ(result, c.result) << log_.text();
+        if (c.result == OP_DONE) {
+            EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+        } else {
+            EXPECT_EQ(last_message(), "[http transport] general error " + refused);
+            // The failure and ten tries more, whatever each said.
+            EXPECT_EQ(occurrences(log_.text().substr(before.size()), ") for url " + url), 11u);
+        }
+    }
+}
+
+TEST_F(TorrentTest, APeerKeepsATorrentGoingBesideAWebSeedThatCannotBeReached) {
+    Override<int> pace(g_torrent_webseed_retry_seconds, 1);
+    std::string hash = testkit::make_torrent(seed_dir_ + "/archive.bin", tmp_ / "probe.torrent");
+    testkit::Tracker tracker({hash});
+    // Nothing listens there.
+    const std::string dead = "http://127.0.0.1:" + std::to_string(testkit::free_port()) + "/a";
+    std::string torrent = make_torrent(
+        {.trackers = {tracker.announce_url()}, .web_seeds = {dead}, .v1_only = false,
+         .piece_size = 0});
+    // Some 16 seconds for the payload: more than the web seed's tries.
+    testkit::Seeder seeder(torrent, seed_dir_, 256 << 10);
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    EXPECT_TRUE(testkit::read_file(payload_path()) == payload_) << "the payload differs";
+    EXPECT_GE(occurrences(log_.text(), "(Connection refused) for url " + dead), 11u)
+        << log_.text();
+}
+
 TEST_F(TorrentTest, AWebSeedThatCannotServeRangesEndsTheDownload) {
     // nginx without byte ranges answers every request with the whole file. A
     // payload larger than one web seed request can then never come.
@@ -367,7 +506,8 @@ TEST_F(TorrentTest, AFullDiskEndsTheDownloadWithItsReason) {
 
     EXPECT_EQ(download(torrent, nullptr, tmp_ / "small"), OP_ERROR);
 
-    EXPECT_EQ(last_message(), "[transport] cannot write to file " + (tmp_ / "meta/archive.bin") +
+    // The payload's path names the file system that is full.
+    EXPECT_EQ(last_message(), "[transport] cannot write to file " + (tmp_ / "small/archive.bin") +
                                   " (No space left on device)");
     EXPECT_NE(log_.text().find("[WARN] [transport] general file error ("), std::string::npos)
         << log_.text();
