@@ -18,9 +18,6 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const SUMMARY = "┤ Summary ├";
-const char *const INSTALLATION = "┤ Installation ├";
-
 // The pane's main screen, cursor, mouse reporting and keypad mode, as a
 // pane starts. They are read while the pane lives on after the program
 // (tmux changes them when a pane dies).
