@@ -98,7 +98,7 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
                           int *wait_status) {
     constexpr int AFTER_OUTPUT_POLL_MS = 50;
     int input[2];
-    int input_count = display.input_fds(input);
+    const int input_count = display.input_fds(input);
     bool output_open = true;
     for (;;) {
         fd_set ready;
@@ -131,8 +131,6 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
             log_message(LOG_INFO, "[general] extraction process was terminated by user");
             return OP_CANCELLED;
         }
-        // A terminal that hung up would make every wait return at once.
-        input_count = transfer_drop_closed_inputs(input, input_count);
         // The output is read to its end first; an archive that has ended
         // while something of its group still holds the pipe ends the watch.
         if (!had_output) {
