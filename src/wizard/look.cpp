@@ -5,10 +5,12 @@
 
 #include "checks/check_text.h"
 #include "core/log.h"
+#include "transport/http.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
+#include "wizard/auth_dialog.h"
 
 namespace {
 
@@ -160,6 +162,12 @@ int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_app
 void scr_show_error(tui_form_t *form, context_t *ctx) {
     ui_error_dialog(ctx->main_screen, log_last_message());
     tui_form_refresh(form);
+}
+
+bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who) {
+    const bool refused = http_proxy_refused() ||
+                         (who == scr_login_t::proxy_or_repository && http_repository_refused());
+    return refused && scr_auth_run(form, ctx) == SCR_NEXT;
 }
 
 namespace {

@@ -90,6 +90,7 @@ void wizard_main(context_t *ctx) {
     }
     ctx_set_main_screen_release(ui_screen_release);
     wizard_install_seams();
+    scr_end_on_signals(ctx);
     main_layout_t layout{ctx->main_screen, tui_resize_count()};
     while (ctx->wizard_state != WIZ_FINISHED) {
         const wizard_screen_t &entry = ctx->screens[ctx->wizard_state];

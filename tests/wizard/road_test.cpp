@@ -16,8 +16,6 @@ using namespace wizard_test;
 const char *const DOWNLOAD_ONLY = "Download only (e.g. for the installation on another computer)";
 const char *const COMPONENTS = "┤ Select Calivane Orvelle Components ├";
 const char *const TEMPLATES = "┤ Select templates ├";
-const char *const SUMMARY = "┤ Summary ├";
-const char *const INSTALLATION = "┤ Installation ├";
 
 std::set<std::string> files_under(const std::string &dir) {
     std::set<std::string> files;

@@ -27,6 +27,8 @@ inline const char *const WELCOME = "┤ Welcome to Calivane Orvelle Kitrunner �
 inline const char *const SETTINGS = "┤ Configure settings ├";
 inline const char *const CHECKS = "┤ Checking system requirements ├";
 inline const char *const VERSIONS = "┤ Select Calivane Orvelle version ├";
+inline const char *const SUMMARY = "┤ Summary ├";
+inline const char *const INSTALLATION = "┤ Installation ├";
 
 // The fixture repository without the tracker and the seeder: the wizard
 // fetches only its index here.
