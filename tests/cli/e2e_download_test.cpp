@@ -195,9 +195,12 @@ TEST_F(DownloadTest, SigtermEndsTheDownload) {
         o.seeder = false;
     }));
     LiveRun run(home_.path(), {"download", "--repo", repo.url()});
-    ASSERT_TRUE(run.wait_until([&] { return run.out().find("[2/3] Web server") != std::string::npos; }))
-        << run.out() << run.err() << log();
-    std::this_thread::sleep_for(500ms);
+    // Its torrent under way: a share of it shown.
+    ASSERT_TRUE(run.wait_until([&] {
+        const std::string out = run.out();
+        const size_t item = out.find("[2/3] Web server");
+        return item != std::string::npos && out.find("%)", item) != std::string::npos;
+    })) << run.out() << run.err() << log();
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait_for_exit(5s), 255);
     EXPECT_EQ(run.err(), "\nDownload failed - [transport] download was terminated by user\n");
