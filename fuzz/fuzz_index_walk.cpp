@@ -31,7 +31,7 @@ void use(ptr_vector_t *versions) {
     index_sort_versions(versions);
     for (int i = 0; i < vec_count(versions); ++i) {
         version_t *version = vec_at<version_t>(versions, i);
-        for (int set : {TEMPLATE_SET_DEFAULT, TEMPLATE_SET_FULL}) {
+        for (template_set_t set : {TEMPLATE_SET_DEFAULT, TEMPLATE_SET_FULL}) {
             index_apply_template_set(version, set);
             for (int kind : {SIZE_DOWNLOAD, SIZE_UNPACKED, SIZE_INSTALLED})
                 index_version_size(version, kind);

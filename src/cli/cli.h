@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/vector.h"
+#include "index/catalogue.h"  // components_set_t
 
 enum cli_command_code_t {
     CLI_CMD_NONE = 0,
@@ -72,8 +73,7 @@ int cli_list(context_t *ctx, cli_options_t *opts);
 int cli_load_index(context_t *ctx);
 int cli_run_checks(context_t *ctx);
 void cli_print_check_line(const char *name, const char *status);
-int cli_parse_components_set(const ptr_vector_t *templates);
-void cli_apply_components_set(version_t *version, int set);
+components_set_t cli_parse_components_set(const ptr_vector_t *templates);
 int cli_select_templates(version_t *version, const ptr_vector_t *templates);
 int cli_install_summary(context_t *ctx, int ignore_diskspace_errors);
 int cli_download_summary(context_t *ctx, int ignore_diskspace_errors);

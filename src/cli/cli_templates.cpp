@@ -12,7 +12,7 @@ namespace {
 
 struct set_name_t {
     const char *name;
-    int set;
+    components_set_t set;
 };
 
 constexpr set_name_t SET_NAMES[] = {
@@ -23,7 +23,7 @@ constexpr set_name_t SET_NAMES[] = {
 
 }  // namespace
 
-int cli_parse_components_set(const ptr_vector_t *templates) {
+components_set_t cli_parse_components_set(const ptr_vector_t *templates) {
     if (templates == nullptr)
         return COMPONENTS_DEFAULT;
     if (vec_count(templates) > 1)
@@ -34,18 +34,8 @@ int cli_parse_components_set(const ptr_vector_t *templates) {
     return COMPONENTS_CUSTOM;
 }
 
-void cli_apply_components_set(version_t *version, int set) {
-    version->components_set = set;
-    if (set == COMPONENTS_CUSTOM)
-        return;
-    for (int i = 0; i < vec_count(version->templates); ++i) {
-        template_t *t = vec_at<template_t>(version->templates, i);
-        t->selected = set == COMPONENTS_FULL ? 1 : set == COMPONENTS_NONE ? 0 : t->default_install;
-    }
-}
-
 int cli_select_templates(version_t *version, const ptr_vector_t *templates) {
-    const int set = cli_parse_components_set(templates);
+    const components_set_t set = cli_parse_components_set(templates);
     if (set != COMPONENTS_CUSTOM) {
         cli_apply_components_set(version, set);
         return 0;

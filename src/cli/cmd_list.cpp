@@ -67,7 +67,7 @@ void cli_list_row_free(void *row) {
 }
 
 int cli_list(context_t *ctx, cli_options_t *opts) {
-    const int set = cli_parse_components_set(opts->templates);
+    const components_set_t set = cli_parse_components_set(opts->templates);
     if (set == COMPONENTS_CUSTOM) {
         fputs("Invalid argument: Parameter --templates must be one of 'default', 'full' or "
               "'none' in list mode.\n",

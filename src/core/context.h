@@ -92,7 +92,7 @@ struct context_t {
     ptr_vector_t *downloaded_files;   // owned texts
     char host_arch[CTX_HOST_SIZE];
     char host_platform[CTX_HOST_SIZE];
-    int template_set;
+    template_set_t template_set;
     wizard_screen_t screens[WIZ_SCREEN_COUNT];
     int wizard_state;
     int next_step;
@@ -132,9 +132,16 @@ void ctx_set_main_screen_release(ctx_screen_release_fn release);
 void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]);
 
 // Signals and run-mode flags.
+// The wizard's set-up: ctx_set_sigwinch, then ctx_set_terminate_signals.
 int ctx_init_signals();
 int ctx_set_sigwinch();
 void ctx_on_sigwinch(int sig);
+// The signals that end the wizard once its loops have acted on them.
+inline constexpr int CTX_TERMINATE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The wizard's handlers of CTX_TERMINATE_SIGNALS: each raises the
+// termination flag (clearing it first), as in the unattended mode, and
+// keeps the first signal for ctx_end_by_signal.
+int ctx_set_terminate_signals();
 int ctx_set_sigchld(int enable);
 void ctx_on_sigchld(int sig);
 void ctx_enter_console_mode();
@@ -142,6 +149,11 @@ void ctx_on_terminate(int sig);
 void ctx_on_ignored_signal(int sig);
 int ctx_console_mode();
 int ctx_terminate_requested();
+// The signal that raised the termination flag first; 0 before any.
+int ctx_terminate_signal();
+// Ends the process by the signal's default action (its status then shows
+// the signal to the caller), once the terminal has been restored.
+[[noreturn]] void ctx_end_by_signal(int sig);
 
 extern volatile sig_atomic_t g_console_mode;
 extern volatile sig_atomic_t g_terminate_requested;

@@ -1,6 +1,6 @@
 // Run-mode flags and the signal handlers that set them. Handlers only store
-// into a volatile sig_atomic_t (the resize handler also passes its signal on
-// to the key reader's thread); the main thread polls.
+// into a volatile sig_atomic_t (the wizard's handlers also pass their signal
+// on to the key reader's thread); the main thread polls.
 #include <pthread.h>
 #include <sys/wait.h>
 
@@ -17,8 +17,19 @@ volatile sig_atomic_t g_resize_pending = 0;
 
 namespace {
 
+volatile sig_atomic_t g_terminate_signal = 0;
+
 // The thread that installed the resize handler: the one that reads keys.
 pthread_t g_key_thread;
+volatile sig_atomic_t g_key_thread_known = 0;
+
+// The key reader lets the wizard's signals in only while it waits, so a
+// signal that comes just before may be taken by another thread (the
+// BitTorrent library's): passed on, it ends that wait.
+void pass_to_key_thread(int sig) {
+    if (g_key_thread_known && !pthread_equal(pthread_self(), g_key_thread))
+        pthread_kill(g_key_thread, sig);
+}
 
 int install(int sig, void (*handler)(int), bool block_all, int flags) {
     struct sigaction sa {};
@@ -37,26 +48,35 @@ int install(int sig, void (*handler)(int), bool block_all, int flags) {
 
 }  // namespace
 
-void ctx_on_sigwinch(int) {
+void ctx_on_sigwinch(int sig) {
     int saved = errno;
     g_resize_pending = 1;
-    // The key reader lets the signal in only while it waits, so a terminal's
-    // signal that comes just before may be taken by another thread (the
-    // BitTorrent library's): passed on, it ends that wait.
-    if (!pthread_equal(pthread_self(), g_key_thread))
-        pthread_kill(g_key_thread, SIGWINCH);
+    pass_to_key_thread(sig);
     errno = saved;
 }
 
 int ctx_set_sigwinch() {
     g_resize_pending = 0;
     g_key_thread = pthread_self();
+    g_key_thread_known = 1;
     // No SA_RESTART: a blocked key read must fail with EINTR so the key
     // reader turns it into a resize.
     return install(SIGWINCH, ctx_on_sigwinch, true, 0);
 }
 
-int ctx_init_signals() { return ctx_set_sigwinch(); }
+int ctx_set_terminate_signals() {
+    g_terminate_requested = 0;
+    g_terminate_signal = 0;
+    // Installed before curses starts, which then leaves them alone. The key
+    // reader waits in ppoll, which a signal ends whatever the flags; other
+    // calls are restarted.
+    for (int sig : CTX_TERMINATE_SIGNALS)
+        if (install(sig, ctx_on_terminate, true, SA_RESTART) != 0)
+            return -1;
+    return 0;
+}
+
+int ctx_init_signals() { return ctx_set_sigwinch() != 0 ? -1 : ctx_set_terminate_signals(); }
 
 void ctx_on_sigchld(int) {
     int saved = errno;
@@ -69,7 +89,32 @@ int ctx_set_sigchld(int enable) {
     return install(SIGCHLD, enable ? ctx_on_sigchld : SIG_DFL, false, 0);
 }
 
-void ctx_on_terminate(int) { g_terminate_requested = 1; }
+void ctx_on_terminate(int sig) {
+    int saved = errno;
+    // The first signal is the one that the program ends by.
+    if (!g_terminate_requested)
+        g_terminate_signal = sig;
+    g_terminate_requested = 1;
+    pass_to_key_thread(sig);
+    errno = saved;
+}
+
+int ctx_terminate_signal() { return g_terminate_signal; }
+
+void ctx_end_by_signal(int sig) {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    // A signal whose default is to go on (none of ours): the status that a
+    // shell shows for it.
+    _exit(128 + sig);
+}
 
 // A handler, not SIG_IGN: an ignored disposition would be inherited by the
 // children we start, a caught one is reset to default by exec.

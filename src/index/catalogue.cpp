@@ -162,12 +162,22 @@ int64_t index_total_download_size(const ptr_vector_t *versions) {
     return size;
 }
 
-void index_apply_template_set(version_t *version, int set) {
+void index_apply_template_set(version_t *version, template_set_t set) {
     if (set != TEMPLATE_SET_DEFAULT && set != TEMPLATE_SET_FULL && set != TEMPLATE_SET_CUSTOM)
         return;
     for (int i = 0; i < vec_count(version->templates); ++i) {
         auto *t = vec_at<template_t>(version->templates, i);
         t->selected = set == TEMPLATE_SET_FULL ? 1 : t->default_install;
+    }
+}
+
+void cli_apply_components_set(version_t *version, components_set_t set) {
+    version->components_set = set;
+    if (set == COMPONENTS_CUSTOM)
+        return;
+    for (int i = 0; i < vec_count(version->templates); ++i) {
+        auto *t = vec_at<template_t>(version->templates, i);
+        t->selected = set == COMPONENTS_FULL ? 1 : set == COMPONENTS_NONE ? 0 : t->default_install;
     }
 }
 

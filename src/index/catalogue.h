@@ -117,7 +117,11 @@ int64_t index_version_install_size(const version_t *version);
 int64_t index_selected_templates_size(const version_t *version);
 int64_t index_total_download_size(const ptr_vector_t *versions);
 
-void index_apply_template_set(version_t *version, int set);
+// The wizard's components choice marks the version's top-level templates.
+void index_apply_template_set(version_t *version, template_set_t set);
+// Stores the set in the version and marks its top-level templates (a
+// Custom set keeps the marks).
+void cli_apply_components_set(version_t *version, components_set_t set);
 int index_version_is_windows(const version_t *version);
 const char *index_components_set_label(int set);
 

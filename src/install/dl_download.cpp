@@ -139,7 +139,8 @@ void dl_make_executable(const char *path) {
 }
 
 void dl_fetch_all_updates(context_t *ctx) {
-    for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
+    // After a termination signal the program is ending: no fetch starts.
+    for (int i = 0; i < vec_count(ctx->selected_versions) && !ctx_terminate_requested(); ++i) {
         version_t *v = vec_at<version_t>(ctx->selected_versions, i);
         if (!v->updates.empty())
             dl_fetch_updates(v, ctx);

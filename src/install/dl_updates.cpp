@@ -70,6 +70,8 @@ op_result_t dl_fetch_updates(version_t *version, context_t *ctx) {
         ctx_set_field(buf, url.c_str());
         if (op_result_t r = http_download(buf, dir.c_str(), ctx, nullptr, nullptr); r != OP_DONE)
             result = r;
+        if (result == OP_CANCELLED)
+            break;  // a termination signal: the rest would end alike
     }
     return result;
 }

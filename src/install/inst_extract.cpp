@@ -116,17 +116,18 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
         struct timeval wait = {.tv_sec = poll_ms / 1000, .tv_usec = poll_ms % 1000 * 1000};
         int n = select(top + 1, &ready, nullptr, nullptr, &wait);
         bool had_output = false;
-        if (n > 0 && output_open && FD_ISSET(out_fd, &ready)) {
+        const bool output_ready = n > 0 && output_open && FD_ISSET(out_fd, &ready);
+        if (output_ready) {
             had_output = true;
             if (inst_read_progress(display.dialog(), out_fd) == 3) {
                 output_open = false;
                 had_output = false;  // the output ends with the archive: look now
             }
-        } else if (n > 0 && input_count > 0 && display.cancel_confirmed()) {
-            log_message(LOG_INFO, "[general] extraction process was terminated by user");
-            return OP_CANCELLED;
         }
-        if (display.dialog() == nullptr && ctx_terminate_requested()) {
+        // A termination signal cancels in the wizard too: the archive's
+        // group must not outlive the program.
+        const bool key_waits = n > 0 && !output_ready && input_count > 0;
+        if (ctx_terminate_requested() || (key_waits && display.cancel_confirmed())) {
             log_message(LOG_INFO, "[general] extraction process was terminated by user");
             return OP_CANCELLED;
         }

@@ -70,6 +70,8 @@ const install_dialog_ops_t *inst_dialog_ops();
 
 // The download driver.
 op_result_t dl_download_versions(tui_form_t *form, context_t *ctx);
+// The update lists of the selected versions, after every run, a failed or
+// cancelled one too; none once a termination signal has come.
 void dl_fetch_all_updates(context_t *ctx);
 download_item_t *dl_item_new(const index_entry_t *entry, const version_t *version,
                              const context_t *ctx, const char *subdir);
@@ -109,12 +111,14 @@ op_result_t dl_fetch_index(tui_form_t *form, char *out, context_t *ctx);
 // With a form, the fetch shows the progress dialog over it and can be
 // cancelled there (OP_CANCELLED); without one it shows nothing.
 op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx, tui_form_t *form = nullptr);
+// A termination signal ends it with the fetch that it cancelled.
 op_result_t dl_fetch_updates(version_t *version, context_t *ctx);
 // The URLs of an update list's entries, trimmed; an entry without text gives
 // an empty one. -1 for a document that does not parse or has another root.
 int dl_parse_update_list(const char *path, std::vector<std::string> *urls);
 
-// Extraction and the installer.
+// Extraction and the installer. The termination flag cancels the
+// extraction as the dialog's question does (the archive's group ended).
 op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx);
 // Does not return once the installer ran; OP_ERROR when it could not. With
 // a form (the wizard) it may ask questions: its standard input is the

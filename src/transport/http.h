@@ -17,7 +17,9 @@
 
 // Fetches the URL in url (a CTX_PATH_SIZE buffer) into dest_dir (none: the
 // working directory). On OP_DONE the buffer holds the local path. progress
-// and dialog may be none; a dialog is only asked whether to cancel.
+// and dialog may be none; a dialog is only asked whether to cancel. A
+// termination signal (ctx_terminate_requested) cancels the transfer within
+// a second, with or without a dialog: a stalled server never ends it.
 op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progress_fn_t progress,
                           tui_form_t *dialog);
 
@@ -27,6 +29,10 @@ int http_last_response_code();
 // Puts back a status saved earlier (the failure that later transfers must
 // not hide).
 void http_restore_last_response_code(int code);
+// Whether the last transfer was refused for want of a login: by the proxy
+// (407), by the repository (401).
+bool http_proxy_refused();
+bool http_repository_refused();
 
 // The repository's login, typed in the wizard's authentication dialog after
 // a 401: held in this process's memory only (never logged, never saved) and

@@ -11,6 +11,9 @@ namespace {
 
 int g_last_response_code = 0;
 
+constexpr int HTTP_UNAUTHORIZED = 401;
+constexpr int HTTP_PROXY_AUTH_REQUIRED = 407;
+
 struct status_line_t {
     int status;
     const char *line;
@@ -18,10 +21,11 @@ struct status_line_t {
 
 constexpr status_line_t HTTP_STATUS_LINES[] = {
     {.status = 400, .line = "[transport] 400 bad request"},
-    {.status = 401, .line = "[transport] repository authentication failed (401 unauthorized)"},
+    {.status = HTTP_UNAUTHORIZED,
+     .line = "[transport] repository authentication failed (401 unauthorized)"},
     {.status = 403, .line = "[transport] 403 forbidden"},
     {.status = 404, .line = "[transport] 404 not found"},
-    {.status = 407,
+    {.status = HTTP_PROXY_AUTH_REQUIRED,
      .line = "[transport] proxy authentication failed (407 proxy authentication required)"},
     {.status = 503, .line = "[transport] 503 service unavailable"},
 };
@@ -58,6 +62,10 @@ int response_code(CURL *easy) {
 int http_last_response_code() { return g_last_response_code; }
 
 void http_restore_last_response_code(int code) { g_last_response_code = code; }
+
+bool http_proxy_refused() { return g_last_response_code == HTTP_PROXY_AUTH_REQUIRED; }
+
+bool http_repository_refused() { return g_last_response_code == HTTP_UNAUTHORIZED; }
 
 std::string http_status_line(int status) {
     if (status < 400 || status == 416)
@@ -134,12 +142,12 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
         bool has_input = false;
         for (int i = 0; i < input_count; ++i)
             has_input = has_input || (extra[i].revents & CURL_WAIT_POLLIN) != 0;
-        if (has_input && attached &&
-            transfer_dialog_ops()->poll_cancel(dialog, TRANSFER_CANCEL_QUESTION) == 1) {
+        // A stalled server would keep a transfer that only runs to its end
+        // going for ever after a termination signal: it ends within a pass.
+        if (attached && transfer_cancel_requested(dialog, has_input)) {
             curl_multi_remove_handle(m, easy);
             attached = false;
             cancelled = true;
-            log_message(LOG_INFO, "[transport] download was terminated by user");
         }
         // libcurl does not tell a hung-up descriptor apart from a quiet one.
         input_count = transfer_drop_closed_inputs(input, input_count);

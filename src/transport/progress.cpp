@@ -2,6 +2,9 @@
 
 #include <poll.h>
 
+#include "core/context.h"
+#include "core/log.h"
+
 const char *const TRANSFER_CANCEL_QUESTION = "<C> Cancel download?  ";
 
 namespace {
@@ -23,6 +26,17 @@ int transfer_input_fds(tui_form_t *dialog, int fds[2]) {
     if (extra > 0)
         fds[n++] = extra;
     return n;
+}
+
+bool transfer_cancel_requested(tui_form_t *dialog, bool has_input) {
+    const bool cancel =
+        ctx_terminate_requested() ||
+        (has_input && dialog != nullptr && g_dialog_ops != nullptr &&
+         g_dialog_ops->poll_cancel != nullptr &&
+         g_dialog_ops->poll_cancel(dialog, TRANSFER_CANCEL_QUESTION) == 1);
+    if (cancel)
+        log_message(LOG_INFO, "[transport] download was terminated by user");
+    return cancel;
 }
 
 int transfer_drop_closed_inputs(int fds[2], int count) {

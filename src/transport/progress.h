@@ -40,6 +40,11 @@ const transfer_dialog_ops_t *transfer_dialog_ops();
 // keyboard and the mouse connection; none without a dialog or without ops.
 // Gives their count (at most 2).
 int transfer_input_fds(tui_form_t *dialog, int fds[2]);
+// Whether a transfer ends now as cancelled: a termination signal has come
+// (in either front end), or the dialog's cancel question was answered Yes
+// (asked only when has_input says a key waits). Logs the cancel's line.
+bool transfer_cancel_requested(tui_form_t *dialog, bool has_input);
+
 // Takes out of fds the descriptors that hung up or are not open: a wait
 // would return at once for them, for ever. Gives the new count.
 int transfer_drop_closed_inputs(int fds[2], int count);

@@ -67,8 +67,8 @@ int torrent_disk_full();
 
 // Fetches the payload that a torrent file describes into save_dir. path is
 // a CTX_PATH_SIZE buffer with the torrent file's path; on OP_DONE it holds
-// the payload's path. Without a dialog (the unattended mode) the loop stops
-// on the termination flag; with one it asks the dialog whether to cancel.
+// the payload's path. The loop stops on the termination flag; with a dialog
+// it also asks the dialog whether to cancel.
 op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
                              progress_fn_t progress, tui_form_t *dialog);
 // The name that a torrent file gives its payload (the library's sanitised

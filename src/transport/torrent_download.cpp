@@ -130,19 +130,12 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
         bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), input,
                                       input_count) == 1;
         input_count = transfer_drop_closed_inputs(input, input_count);
-        if (dialog == nullptr) {
-            if (ctx_terminate_requested()) {
-                log_message(LOG_INFO, "[transport] download was terminated by user");
-                cancelled = true;
-                continue;
-            }
-        } else if (has_input) {
-            if (transfer_dialog_ops()->poll_cancel(dialog, TRANSFER_CANCEL_QUESTION) == 1) {
-                log_message(LOG_INFO, "[transport] download was terminated by user");
-                cancelled = true;
-            }
-            continue;  // no report in a pass that had input
+        if (transfer_cancel_requested(dialog, has_input)) {
+            cancelled = true;
+            continue;
         }
+        if (dialog != nullptr && has_input)
+            continue;  // no report in a pass that had input
         if (steady::now() >= next_report) {
             torrent_start_writeback();
             torrent_report_progress(progress, console);

@@ -47,6 +47,13 @@ int tui_map_key(int key, int is_key_code);
 // under it in the reading widget's form.
 int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
 
+// What the key reader does once a termination signal has raised the core's
+// termination flag (ctx_set_terminate_signals): before a read that may wait
+// it calls hook, which ends the program. Reads that do not wait (nodelay)
+// never call it: the loops that poll so watch the flag themselves and end
+// their work first. None (the default): the flag changes nothing here.
+void tui_set_terminate_hook(void (*hook)());
+
 // The terminal whose size a resize reads: standard output unless curses was
 // started on another terminal.
 void tui_set_terminal_fd(int fd);

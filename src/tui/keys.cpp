@@ -44,6 +44,11 @@ const control_key_t CONTROL_MAP[] = {
 // Resizes handed out so far (see tui_resize_count).
 unsigned long g_resize_count = 0;
 
+void (*g_terminate_hook)() = nullptr;
+
+// A termination signal has come and the program acts on it here.
+bool terminating() { return g_terminate_hook != nullptr && g_terminate_requested; }
+
 int handle_resize() {
     // Cleared before the size is asked for, so a signal that comes while it
     // is being read raises the flag again for the next read.
@@ -76,19 +81,22 @@ int read_ready(WINDOW *window, wint_t *value) {
     return got;
 }
 
-enum class wait_result_t { input, closed, resize, nothing };
+enum class wait_result_t { input, closed, resize, terminate, nothing };
 
 // Waits for the terminal's input for delay milliseconds (for ever when
-// negative). SIGWINCH stays blocked from the test of the resize flag until
-// the wait, which alone lets it in: a resize that comes in between ends the
-// wait instead of being seen only after the next key.
+// negative). SIGWINCH and the termination signals stay blocked from the test
+// of their flags until the wait, which alone lets them in: a signal that
+// comes in between ends the wait instead of being seen only after the next
+// key.
 wait_result_t wait_for_input(int delay) {
-    sigset_t winch, saved;
-    sigemptyset(&winch);
-    sigaddset(&winch, SIGWINCH);
-    pthread_sigmask(SIG_BLOCK, &winch, &saved);
-    wait_result_t result = wait_result_t::resize;
-    if (!g_resize_pending) {
+    sigset_t held, saved;
+    sigemptyset(&held);
+    sigaddset(&held, SIGWINCH);
+    for (int sig : CTX_TERMINATE_SIGNALS)
+        sigaddset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &saved);
+    wait_result_t result = terminating() ? wait_result_t::terminate : wait_result_t::resize;
+    if (!g_resize_pending && result != wait_result_t::terminate) {
         if (g_tui_key_wait_hook != nullptr)
             g_tui_key_wait_hook();
         struct pollfd input = {.fd = g_input_fd, .events = POLLIN, .revents = 0};
@@ -101,6 +109,8 @@ wait_result_t wait_for_input(int delay) {
                              ioctl(g_input_fd, FIONREAD, &pending) != 0 || pending == 0
                          ? wait_result_t::closed
                          : wait_result_t::input;
+        else if (ready < 0 && errno == EINTR && terminating())
+            result = wait_result_t::terminate;
         else if (!(ready < 0 && errno == EINTR && g_resize_pending))
             result = wait_result_t::nothing;
     }
@@ -122,12 +132,20 @@ int delay_left(int delay, const timespec &start) {
 // pushed back, bytes read ahead for an escape sequence) is read before any
 // wait, since the descriptor shows nothing of it; the wait keeps the
 // window's delay. ERR with errno EINTR after an interrupted read, and with
-// resized set when a resize ended the wait.
+// resized set when a resize ended the wait. A read that may wait runs the
+// termination hook first when a termination signal has come (before what
+// curses holds: no key acts after it); should the hook return, ERR with
+// errno EINTR.
 int read_value(WINDOW *window, wint_t *value, bool *resized) {
     int delay = wgetdelay(window);
     timespec start {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
+        if (delay != 0 && terminating()) {
+            g_terminate_hook();
+            errno = EINTR;
+            return ERR;
+        }
         int got = read_ready(window, value);
         if (got != ERR || errno == EINTR)
             return got;
@@ -145,6 +163,8 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             *resized = true;
             errno = 0;
             return ERR;
+        case wait_result_t::terminate:
+            continue;
         case wait_result_t::nothing:
             errno = 0;
             return ERR;
@@ -153,6 +173,8 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
 }
 
 }  // namespace
+
+void tui_set_terminate_hook(void (*hook)()) { g_terminate_hook = hook; }
 
 void tui_set_terminal_fd(int fd) { g_terminal_fd = fd; }
 

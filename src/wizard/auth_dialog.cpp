@@ -17,7 +17,6 @@ constexpr int BUTTON_CANCEL = 1;
 constexpr int HEIGHT = 10;
 constexpr int WIDTH = 46;
 constexpr int FIELD_WIDTH = 31;
-constexpr int HTTP_PROXY_AUTH_REQUIRED = 407;
 
 // The dialog's globals while it is open.
 struct auth_dialog_t {
@@ -29,8 +28,6 @@ auth_dialog_t g_auth{};
 
 void release() { g_auth = {}; }
 
-int proxy_refused() { return http_last_response_code() == HTTP_PROXY_AUTH_REQUIRED; }
-
 int apply(tui_form_t *form, context_t *ctx) {
     scr_auth_store(form, ctx);
     tui_form_refresh(form);
@@ -40,7 +37,7 @@ int apply(tui_form_t *form, context_t *ctx) {
 }  // namespace
 
 int scr_auth_text(ptr_vector_t *lines, const context_t *ctx) {
-    bool proxy = proxy_refused();
+    bool proxy = http_proxy_refused();
     std::string where =
         "</B>" + std::string(proxy ? ctx->proxy : ctx->repository) + "<!B>.";
     const char *first = proxy ? "Enter username and password for proxy"
@@ -52,7 +49,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_auth_text(lines.get(), ctx) != 0)
         return SCR_BACK;
-    int proxy = proxy_refused();
+    int proxy = http_proxy_refused() ? 1 : 0;
     scr_shadow_draw(HEIGHT, WIDTH);
     tui_form_t *dialog = scr_screen_open_text(
         HEIGHT, WIDTH, release,

@@ -5,11 +5,13 @@
 
 #include "checks/check_text.h"
 #include "core/log.h"
+#include "transport/http.h"
 #include "tui/draw.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
+#include "wizard/auth_dialog.h"
 #include "wizard/modal.h"
 
 namespace {
@@ -169,6 +171,12 @@ void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text) {
 
 void scr_show_error(tui_form_t *form, context_t *ctx) {
     scr_error_dialog(ctx->main_screen, form, log_last_message());
+}
+
+bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who) {
+    const bool refused = http_proxy_refused() ||
+                         (who == scr_login_t::proxy_or_repository && http_repository_refused());
+    return refused && scr_auth_run(form, ctx) == SCR_NEXT;
 }
 
 namespace {

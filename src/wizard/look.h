@@ -120,6 +120,15 @@ void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text);
 // The error dialog over the main form with the last log message.
 void scr_show_error(tui_form_t *form, context_t *ctx);
 
+// Whose refusal of a transfer asks for a login.
+enum class scr_login_t {
+    proxy,                // the proxy's (407)
+    proxy_or_repository,  // the proxy's, or the repository's (401)
+};
+// The step after a transfer failed: when it was refused as who says, the
+// authentication dialog over form. true after Apply: try again.
+bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who);
+
 // Removes blanks, tabs, carriage returns, line feeds and "/" from the end,
 // in place.
 void scr_trim_value(char *text);

@@ -50,6 +50,25 @@ void scr_confirm_exit(tui_form_t *form, context_t *ctx) {
 
 namespace {
 
+context_t *g_signalled_context = nullptr;
+
+// A work that was running has ended on the flag already: the key reader
+// calls this only where the program waits for the user.
+[[noreturn]] void end_by_signal() {
+    scr_screen_close_all();
+    ctx_destroy(g_signalled_context);
+    ctx_end_by_signal(ctx_terminate_signal());
+}
+
+}  // namespace
+
+void scr_end_on_signals(context_t *ctx) {
+    g_signalled_context = ctx;
+    tui_set_terminate_hook(end_by_signal);
+}
+
+namespace {
+
 // One failed read can follow an interrupted one; input at its end (a closed
 // terminal, or none at all) fails every time, at once.
 void count_read(bool failed, context_t *ctx) {

@@ -54,9 +54,16 @@ version_t *first_selected(const context_t *ctx) {
                                                  : nullptr;
 }
 
-void apply_set(version_t *version, int set) {
+void apply_set(version_t *version, template_set_t set) {
     if (version != nullptr)
         index_apply_template_set(version, set);
+}
+
+// The list's items stand in the order of the sets.
+template_set_t set_of_item(int item) {
+    constexpr template_set_t SETS[SET_COUNT] = {TEMPLATE_SET_DEFAULT, TEMPLATE_SET_FULL,
+                                                TEMPLATE_SET_CUSTOM};
+    return item >= 0 && item < SET_COUNT ? SETS[item] : TEMPLATE_SET_DEFAULT;
 }
 
 // The three lines of the list, each under the marks of its own set; the
@@ -70,7 +77,7 @@ struct set_items_t {
     bool made() const { return texts[0] && texts[1] && texts[2]; }
 };
 
-void fill_items(set_items_t *items, version_t *version, int set) {
+void fill_items(set_items_t *items, version_t *version, template_set_t set) {
     apply_set(version, TEMPLATE_SET_DEFAULT);
     items->texts[0] = scr_components_item_text(version, "Default");
     apply_set(version, TEMPLATE_SET_FULL);
@@ -81,7 +88,7 @@ void fill_items(set_items_t *items, version_t *version, int set) {
 
 tui_radiolist_t *list_create(tui_form_t *form, int x, int y, context_t *ctx) {
     set_items_t items;
-    int set = ctx->template_set;
+    const template_set_t set = ctx->template_set;
     fill_items(&items, first_selected(ctx), set);
     if (!items.made())
         return nullptr;
@@ -153,7 +160,8 @@ char *scr_components_item_text(const version_t *version, const char *name) {
 
 int scr_components_radio_cb(int, tui_widget_t *radio, void *data, int) {
     auto *ctx = static_cast<context_t *>(data);
-    ctx->template_set = tui_radiolist_get_selected(static_cast<tui_radiolist_t *>(radio));
+    ctx->template_set =
+        set_of_item(tui_radiolist_get_selected(static_cast<tui_radiolist_t *>(radio)));
     apply_set(first_selected(ctx), ctx->template_set);
     return 1;
 }

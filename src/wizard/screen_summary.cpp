@@ -10,10 +10,8 @@
 #include "index/catalogue.h"
 #include "index/version_dir.h"
 #include "install/install.h"
-#include "transport/http.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
-#include "wizard/auth_dialog.h"
 #include "wizard/look.h"
 #include "wizard/modal.h"
 #include "wizard/viewer_screen.h"
@@ -24,7 +22,6 @@ namespace {
 
 const char *const LABELS[] = {"[ Quit ]", "[ Back ]", "[ Download ]"};
 const char *const HOTKEYS[] = {"Qq", "Bb", "Dd"};
-constexpr int HTTP_PROXY_AUTHENTICATION = 407;
 
 const char *const SHORT_OF_SPACE_INSTALL[] = {
     "</9>Attention! There is not enough free disk space for Calivane download and/or",
@@ -153,12 +150,12 @@ tui_form_t *scr_summary_create(context_t *ctx) {
 }
 
 void scr_summary_report(tui_form_t *form, context_t *ctx) {
-    // Each version fetched gets its README, as after an unattended download.
+    // The install road goes on to the installation: nothing to tell here.
+    if (!ctx->download_only)
+        return;
     for (int i = 0; i < dl_fetched_version_count(ctx); ++i)
         if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
             scr_show_error(form, ctx);
-    if (!ctx->download_only)
-        return;
     std::shared_ptr<ptr_vector_t> lines(vec_new(), scr_lines_free());
     if (!lines ||
         scr_add_lines(lines.get(),
@@ -184,9 +181,9 @@ int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
         }
         if (result == OP_CANCELLED)
             return SCR_STAY;
-        // The proxy wants a login: after Apply the whole download runs again.
-        if (http_last_response_code() == HTTP_PROXY_AUTHENTICATION &&
-            scr_auth_run(form, ctx) == SCR_NEXT)
+        // After Apply the whole download runs again; the repository's
+        // refusal gets no login here.
+        if (scr_login_again(form, ctx, scr_login_t::proxy))
             continue;
         scr_show_error(form, ctx);
         return SCR_STAY;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/cli.h"
 #include "core/util.h"
 #include "index/catalogue.h"
 #include "tui/checklist.h"
@@ -99,8 +98,8 @@ int scr_versions_cycle_set(int, tui_widget_t *list, context_t *ctx) {
         return 1;
     auto *checklist = static_cast<tui_checklist_t *>(list);
     int row = tui_checklist_get_current(checklist);
-    int set = scr_versions_set_of_mark(tui_checklist_get_mark(checklist, row), v->foreign_platform);
-    cli_apply_components_set(v, set);
+    cli_apply_components_set(
+        v, scr_versions_set_of_mark(tui_checklist_get_mark(checklist, row), v->foreign_platform));
     scr_versions_fill(checklist, row, ctx);
     return 1;
 }

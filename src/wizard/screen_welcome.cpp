@@ -6,10 +6,8 @@
 #include "index/catalogue.h"
 #include "index/index_reader.h"
 #include "install/install.h"
-#include "transport/http.h"
 #include "tui/form.h"
 #include "tui/radiolist.h"
-#include "wizard/auth_dialog.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
@@ -158,8 +156,7 @@ int scr_welcome_proceed(tui_form_t *form, context_t *ctx) {
             break;
         if (fetched == OP_CANCELLED)
             return SCR_STAY;
-        int code = http_last_response_code();
-        if ((code == 407 || code == 401) && scr_auth_run(form, ctx) == SCR_NEXT)
+        if (scr_login_again(form, ctx, scr_login_t::proxy_or_repository))
             continue;
         scr_show_error(form, ctx);
         return SCR_STAY;

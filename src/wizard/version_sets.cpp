@@ -11,10 +11,13 @@ constexpr size_t TOTAL_LINE_MAX = 99;
 
 int scr_versions_mark_of(int set) { return set == COMPONENTS_CUSTOM ? COMPONENTS_DEFAULT : set; }
 
-int scr_versions_set_of_mark(int mark, int foreign_platform) {
-    if (foreign_platform != 0 && mark == COMPONENTS_DEFAULT)
+components_set_t scr_versions_set_of_mark(int mark, int foreign_platform) {
+    // The marks stand in the order of the sets that they show.
+    constexpr components_set_t SETS[] = {COMPONENTS_NONE, COMPONENTS_DEFAULT, COMPONENTS_FULL};
+    const components_set_t set = mark >= 0 && mark < 3 ? SETS[mark] : COMPONENTS_NONE;
+    if (foreign_platform != 0 && set == COMPONENTS_DEFAULT)
         return COMPONENTS_FULL;
-    return mark;
+    return set;
 }
 
 int scr_templates_set_from_marks(int set, int marked, int unmarked) {

@@ -81,6 +81,11 @@ void scr_confirm_exit(tui_form_t *form, context_t *ctx);
 // Ends the program: every open screen closed, the context destroyed (the
 // terminal restored with it), then exit with the status.
 [[noreturn]] void scr_exit(context_t *ctx, int status);
+// From now on a termination signal (ctx_set_terminate_signals) ends the
+// program at the next key that it waits for, as scr_exit does, then by the
+// signal itself. The work that runs meanwhile (a download, the extraction)
+// sees the flag and ends as its cancel does first.
+void scr_end_on_signals(context_t *ctx);
 // A key read for the widget, or -1 after a failed read; a terminal that can
 // no longer be read (its reads fail again and again) ends the program with
 // status 1.

@@ -135,6 +135,7 @@ void wizard_main(context_t *ctx) {
     }
     ctx_set_main_screen_release(ui_screen_release);
     wizard_install_seams();
+    scr_end_on_signals(ctx);
     scr_follow_terminal(ctx->main_screen);
     while (ctx->wizard_state != WIZ_FINISHED) {
         const wizard_screen_t &entry = ctx->screens[ctx->wizard_state];

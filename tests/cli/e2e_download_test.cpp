@@ -1,10 +1,12 @@
 // The download command end to end: a repository on 127.0.0.1 (nginx with
 // web seeds, a seeder behind a tracker), the program as a process.
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "core/util.h"
 #include "e2e_fixture.h"
+#include "fixtures/servers.h"
 #include "index/version_dir.h"
 
 namespace {
@@ -193,13 +195,63 @@ TEST_F(DownloadTest, SigtermEndsTheDownload) {
         o.seeder = false;
     }));
     LiveRun run(home_.path(), {"download", "--repo", repo.url()});
-    ASSERT_TRUE(run.wait_until([&] { return run.out().find("[2/3] Web server") != std::string::npos; }))
-        << run.out() << run.err() << log();
-    std::this_thread::sleep_for(500ms);
+    // Its torrent under way: a share of it shown.
+    ASSERT_TRUE(run.wait_until([&] {
+        const std::string out = run.out();
+        const size_t item = out.find("[2/3] Web server");
+        return item != std::string::npos && out.find("%)", item) != std::string::npos;
+    })) << run.out() << run.err() << log();
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait_for_exit(5s), 255);
     EXPECT_EQ(run.err(), "\nDownload failed - [transport] download was terminated by user\n");
     EXPECT_FALSE(testkit::exists(download_dir() + "/Linux/" + FixtureRepo::host_arch() + "/README"));
+}
+
+TEST_F(DownloadTest, ASignalEndsAStalledTransferAtOnce) {
+    // A server that stalls never ends a transfer by itself.
+    testkit::TrickleServer stalled;
+    FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
+        o.limit_rate = "8k";
+        o.seeder = false;
+    }));
+    // The update list that follows the host's archives stalls.
+    std::string index = repo.file("cvkitrunner/data/index.xml");
+    const std::string list = repo.web().url("/updates/list.xml");
+    ASSERT_NE(index.find(list), std::string::npos);
+    index.replace(index.find(list), list.size(), stalled.url("/updates/list.xml"));
+    repo.write("cvkitrunner/data/index.xml", index);
+
+    const struct {
+        const char *what;
+        int sig;
+        std::string repository;
+        std::function<bool(const LiveRun &)> going;
+        std::string failure;
+    } cases[] = {
+        {"the index", SIGINT, stalled.url("/cv"),
+         [&](const LiveRun &) {
+             return stalled.requests().find("/cv/cvkitrunner/data/index.xml") !=
+                    std::string::npos;
+         },
+         "Unable download index file - [transport] download was terminated by user\n"},
+        {"a torrent, then the update list after its cancel", SIGTERM, repo.url(),
+         [&](const LiveRun &run) {
+             return run.out().find("[2/3] Web server") != std::string::npos &&
+                    log().find("web-server.tar.torrent\n") != std::string::npos;
+         },
+         "\nDownload failed - [transport] download was terminated by user\n"},
+    };
+    for (const auto &c : cases) {
+        const size_t logged = log().size();
+        LiveRun run(home_.path(), {"download", "--repo", c.repository});
+        ASSERT_TRUE(run.wait_until([&] { return c.going(run); })) << c.what << run.err() << log();
+        run.signal(c.sig);
+        EXPECT_EQ(run.wait_for_exit(5s), 255) << c.what << "\n" << run.err() << log();
+        EXPECT_EQ(run.err(), c.failure) << c.what;
+        EXPECT_NE(log().find("[INFO] [transport] download was terminated by user", logged),
+                  std::string::npos)
+            << c.what;
+    }
 }
 
 TEST_F(DownloadTest, ThroughTheProxyAndNoSecretShows) {

@@ -205,9 +205,11 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
 TEST_F(InstallTest, SigtermDuringTheExtraction) {
     env_["FAKE_SFX_SLEEP"] = "30";
     LiveRun run(home_.path(), {"install", "--repo", repo_->url()}, env_);
-    ASSERT_TRUE(run.wait_until([&] { return testkit::exists(record_ / "sfx-args"); }))
-        << run.out() << run.err();
-    std::this_thread::sleep_for(300ms);
+    // The archive started and its progress read.
+    ASSERT_TRUE(run.wait_until([&] {
+        return testkit::exists(record_ / "sfx-args") &&
+               run.out().find("Extracting sfx archive: ( 42%)") != std::string::npos;
+    })) << run.out() << run.err();
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait_for_exit(5s), 1);
     EXPECT_EQ(run.err(), "[general] extraction process was terminated by user\n");

@@ -88,6 +88,42 @@ TEST(Context, ConsoleModeFlagsAndSignals) {
         signal(sig, SIG_DFL);
 }
 
+TEST(Context, TheWizardsSignalsRaiseTheFlagAndTheFirstIsKept) {
+    ASSERT_EQ(ctx_set_terminate_signals(), 0);
+    EXPECT_EQ(ctx_terminate_requested(), 0);
+    EXPECT_EQ(ctx_terminate_signal(), 0);
+    for (int sig : {SIGHUP, SIGQUIT, SIGINT, SIGTERM})
+        raise(sig);  // none ends the process
+    EXPECT_EQ(ctx_terminate_requested(), 1);
+    EXPECT_EQ(ctx_terminate_signal(), SIGHUP);
+    ASSERT_EQ(ctx_set_terminate_signals(), 0);
+    EXPECT_EQ(ctx_terminate_requested(), 0);
+    raise(SIGQUIT);
+    EXPECT_EQ(ctx_terminate_signal(), SIGQUIT);
+    for (int sig : CTX_TERMINATE_SIGNALS)
+        signal(sig, SIG_DFL);
+}
+
+TEST(ContextDeathTest, TheEndBySignalIsTheSignalsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Caught by our handler, or held off: the process still ends by it.
+    EXPECT_EXIT(
+        {
+            ctx_set_terminate_signals();
+            ctx_end_by_signal(SIGINT);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(
+        {
+            sigset_t hup;
+            sigemptyset(&hup);
+            sigaddset(&hup, SIGHUP);
+            pthread_sigmask(SIG_BLOCK, &hup, nullptr);
+            ctx_end_by_signal(SIGHUP);
+        },
+        ::testing::KilledBySignal(SIGHUP), "");
+}
+
 TEST(Context, ResizeFlag) {
     ASSERT_EQ(ctx_set_sigwinch(), 0);
     EXPECT_EQ(g_resize_pending, 0);

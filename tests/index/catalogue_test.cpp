@@ -154,7 +154,7 @@ TEST(CatalogueMarks, TemplateSetsMarkTopLevelTemplatesOnly) {
     EXPECT_EQ(selected(), (std::vector<int>{1, 0, 0}));
     // A value that is no set leaves the marks alone.
     index_apply_template_set(v.get(), TEMPLATE_SET_FULL);
-    index_apply_template_set(v.get(), 5);
+    index_apply_template_set(v.get(), static_cast<template_set_t>(5));
     EXPECT_EQ(selected(), (std::vector<int>{1, 1, 0}));
 }
 

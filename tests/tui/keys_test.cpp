@@ -213,6 +213,78 @@ TEST_F(KeysTest, ResizeJustBeforeTheWaitIsNotLost) {
     }
 }
 
+// The wizard's end on a termination signal, as the key reader sees it: the
+// hook stands in for the end and returns, so the read fails.
+class TerminateKeysTest : public KeysTest {
+protected:
+    void SetUp() override {
+        KeysTest::SetUp();
+        ASSERT_EQ(ctx_set_terminate_signals(), 0);
+        hook_calls = 0;
+        tui_set_terminate_hook([] { ++hook_calls; });
+    }
+    void TearDown() override {
+        tui_set_terminate_hook(nullptr);
+        for (int sig : CTX_TERMINATE_SIGNALS)
+            signal(sig, SIG_DFL);
+        g_terminate_requested = 0;
+        KeysTest::TearDown();
+    }
+    static inline int hook_calls = 0;
+};
+
+TEST_F(TerminateKeysTest, ASignalEndsTheWaitForAKeyHoweverItComes) {
+    static void (*send)() = nullptr;
+    const struct {
+        const char *sent;
+        void (*send)();
+    } cases[] = {
+        {"to the reading thread", [] { raise(SIGTERM); }},
+        {"to the process",
+         [] {
+             kill(getpid(), SIGINT);
+             for (int i = 0; i < 10000 && !g_terminate_requested; ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(ctx_set_terminate_signals(), 0);
+        hook_calls = 0;
+        // Between the reader's test of the flags and its wait.
+        send = c.send;
+        g_tui_key_wait_hook = [] {
+            g_tui_key_wait_hook = nullptr;
+            send();
+        };
+        EXPECT_EQ(screen.read_unblocked([this] { return read(); }, "x"), -1) << c.sent;
+        EXPECT_EQ(hook_calls, 1) << c.sent;
+    }
+    // While the reader waits.
+    ASSERT_EQ(ctx_set_terminate_signals(), 0);
+    hook_calls = 0;
+    pthread_t self = pthread_self();
+    EXPECT_EQ(screen.while_blocked([self] { pthread_kill(self, SIGHUP); }, [this] { return read(); }),
+              -1);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(ctx_terminate_signal(), SIGHUP);
+}
+
+TEST_F(TerminateKeysTest, OnlyAReadThatMayWaitEndsAndNoKeyComesBeforeIt) {
+    raise(SIGQUIT);
+    screen.feed({'a'});
+    // A poll of the keys (a transfer's dialog) is handed what waits.
+    nodelay(reader->key_window, TRUE);
+    EXPECT_EQ(read(), 'a');
+    EXPECT_EQ(hook_calls, 0);
+    screen.feed({'b'});
+    nodelay(reader->key_window, FALSE);
+    EXPECT_EQ(read(), -1);
+    EXPECT_EQ(hook_calls, 1);
+    // Without a hook the flag changes nothing here.
+    tui_set_terminate_hook(nullptr);
+    EXPECT_EQ(read(), 'b');
+}
+
 TEST_F(KeysTest, WhatCursesHoldsIsReadWithoutWaiting) {
     auto read_now = [this] { return screen.read_unblocked([this] { return read(); }, "!"); };
     // Escape, then a byte that curses read while it looked for a sequence.

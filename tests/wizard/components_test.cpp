@@ -73,7 +73,7 @@ TEST_F(TextTest, ComponentsNameTheVersionAndTheSets) {
 
 TEST(ComponentsSizeTest, EachSelectedTemplateCountsOnce) {
     struct size_case_t {
-        int set;
+        template_set_t set;
         int64_t download_mib;
         int64_t install_mib;
     };

@@ -2,9 +2,10 @@
 // loopback repository: the download, a resize, the installation with the
 // fixture's archive, and the installer's exit status as the program's.
 // Every outcome is the one of the unattended install command for the same
-// choice: files on disk, README, the installer's arguments and status, the
-// log lines; only the installer's input differs (the terminal, not
-// /dev/null) and the wizard's installer runs without --auto.
+// choice: files on disk, the installer's arguments and status, the log
+// lines; only the installer's input differs (the terminal, not /dev/null),
+// the wizard's installer runs without --auto, and the wizard writes no
+// README on this road.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -116,17 +117,18 @@ TEST_F(InstallRoadTest, TheWizardInstallsAsTheUnattendedRoadDoes) {
     tmux.send_text("i");
     EXPECT_EQ(tmux.wait_exit(60000), 7) << tmux.capture();
 
-    EXPECT_EQ(files_under(home / "calivane/download"), files_under(cli_home / "calivane/download"));
-    EXPECT_TRUE(testkit::exists(home / ("calivane/download/Linux/" + arch + "/README")));
+    std::map<std::string, std::string> cli_files = files_under(cli_home / "calivane/download");
+    EXPECT_EQ(cli_files.erase("Linux/" + arch + "/README"), 1u);
+    EXPECT_EQ(files_under(home / "calivane/download"), cli_files);
     const std::string args = testkit::read_file(record / "install-args");
     EXPECT_EQ(args.find("--auto"), std::string::npos) << args;
     EXPECT_EQ(normalized(args, home.path()),
               normalized(testkit::read_file(cli_record / "install-args"), cli_home.path()));
-    const std::vector<std::string> words = {"[general] executing", "[general] write file",
-                                            "[general] extracting",
+    const std::vector<std::string> words = {"[general] executing", "[general] extracting",
                                             "[general] install process exit"};
     EXPECT_EQ(normalized(log_lines(home.path(), words), home.path()),
               normalized(log_lines(cli_home.path(), words), cli_home.path()));
+    EXPECT_EQ(log_lines(home.path(), {"[general] write file"}), "");
     EXPECT_NE(log_lines(home.path(), words).find("install process exit (code 7)"),
               std::string::npos);
     // The wizard's installer reads the terminal; the unattended one nothing.

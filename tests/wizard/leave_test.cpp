@@ -14,14 +14,14 @@ struct leave_case_t {
     int result;
     int download_only;
     int can_install;
-    int template_set;
+    template_set_t template_set;
     int next_step;
     int expected;
 };
 
-constexpr int D = TEMPLATE_SET_DEFAULT;
-constexpr int F = TEMPLATE_SET_FULL;
-constexpr int C = TEMPLATE_SET_CUSTOM;
+constexpr template_set_t D = TEMPLATE_SET_DEFAULT;
+constexpr template_set_t F = TEMPLATE_SET_FULL;
+constexpr template_set_t C = TEMPLATE_SET_CUSTOM;
 
 const leave_case_t CASES[] = {
     // Welcome: Next by the chosen step; Back and other results stay.
@@ -68,7 +68,7 @@ const leave_case_t CASES[] = {
 };
 
 // A context with the wizard's table and the facts the rules look at.
-context_t wizard_context(int download_only, int can_install, int template_set) {
+context_t wizard_context(int download_only, int can_install, template_set_t template_set) {
     context_t ctx = CONTEXT_DEFAULTS;
     ctx_set_screens(&ctx, WIZARD_SCREENS);
     ctx.download_only = download_only;
@@ -95,7 +95,7 @@ struct road_t {
     const char *name;
     int download_only;
     int can_install;
-    int template_set;
+    template_set_t template_set;
     std::vector<std::pair<int, int>> steps;  // result, next_step left by the screen
     std::vector<int> states;                 // the states visited, FINISHED last
 };

@@ -86,10 +86,9 @@ TEST_F(SummaryDownloadTest, TheInstallRoadDownloadsItsVersionAndGoesOnToTheInsta
               repo.file("payloads/calivane-4.7.0-" + arch_ + ".sfx"));
     EXPECT_EQ(testkit::read_file(dir + "/templates/web-server.tar"),
               repo.file("payloads/web-server.tar"));
-    // The README as after the unattended installation's download, and no
-    // information dialog.
-    EXPECT_NE(testkit::read_file(dir + "/README").find("Orvelle 4.7 for Linux"),
-              std::string::npos);
+    // Nothing to tell before the installation: no README, no information
+    // dialog.
+    EXPECT_FALSE(testkit::exists(dir + "/README"));
     EXPECT_EQ(occurrences(screen_.output(), "following director"), 0);
     scr_summary_leave(SCR_NEXT, ctx_.get());
     EXPECT_EQ(ctx_->wizard_state, WIZ_INSTALL);

@@ -223,7 +223,7 @@ TEST_F(SummaryTest, TheViewerShowsTheLinesTitleAndDownloadAsTheCurrentButton) {
 TEST_F(SummaryTest, ButtonsAndHotkeysLeadWhereTheRoadWent) {
     struct road_case_t {
         int download_only;
-        int template_set;
+        template_set_t template_set;
         std::vector<int> keys;
         int state;  // after the leave function
     };

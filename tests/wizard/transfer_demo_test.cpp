@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,20 @@ TEST_F(TransferDemoTest, ATorrentDownloadCancelledWithAClick) {
     wait_for("Cancel download?");
     expect_transfer_goes_on();
     click_on("[ Yes ]");
+    EXPECT_EQ(finish("cancelled"), CANCELLED);
+    EXPECT_NE(log().find("[INFO] [transport] download was terminated by user"), std::string::npos)
+        << log();
+}
+
+TEST_F(TransferDemoTest, ATerminationSignalCancelsATorrentAsYesDoes) {
+    serve(4 << 20, "100k");
+    start_download();
+    wait_for("/    4MB (");
+    // The question left unanswered changes nothing.
+    click_on("[< Abort >]");
+    wait_for("Cancel download?");
+    ASSERT_GT(tmux_->program_pid(), 0);
+    kill(tmux_->program_pid(), SIGTERM);
     EXPECT_EQ(finish("cancelled"), CANCELLED);
     EXPECT_NE(log().find("[INFO] [transport] download was terminated by user"), std::string::npos)
         << log();

@@ -50,7 +50,7 @@ protected:
     }
     // The install road: the checks chose the version, the components
     // screen its set.
-    void choose_install(version_t *v, int template_set) {
+    void choose_install(version_t *v, template_set_t template_set) {
         ctx_->download_only = 0;
         ctx_->template_set = template_set;
         index_apply_template_set(v, template_set);
