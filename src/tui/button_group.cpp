@@ -203,7 +203,7 @@ void tui_button_group_draw_buttons(tui_button_group_t *group) {
     place(group);
     tui_button_row_draw(group->window.get(), &group->buttons, group->current_button,
                         group->focused == 1 ? group->highlight : 0);
-    wrefresh(group->window.get());
+    tui_refresh(group->window.get());
 }
 
 void tui_button_group_draw(tui_widget_t *widget, int boxed) {

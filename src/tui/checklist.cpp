@@ -130,7 +130,7 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
     }
     int rows = tui_checklist_view_height(list);
     if (rows > 0 && scrollbar_position == TUI_POS_RIGHT)
-        list->scrollbar_window.reset(newwin(rows, 1, y + b, x + list->box_width - b));
+        list->scrollbar_window.reset(tui_window_new(rows, 1, y + b, x + list->box_width - b));
     else if (rows > 0 && scrollbar_position == TUI_POS_LEFT)
         list->scrollbar_window.reset(subwin(list->window.get(), rows, 1, y + b, x + b));
     list->scrollbar_position = scrollbar_position;

@@ -162,7 +162,7 @@ void tui_draw_box(WINDOW *window, chtype ul, chtype ur, chtype ll, chtype lr, ch
         drawn = true;
     }
     if (drawn)
-        wrefresh(window);
+        tui_refresh(window);
 }
 
 void tui_widget_draw_box(WINDOW *window, tui_widget_t *widget) {

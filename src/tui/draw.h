@@ -49,6 +49,16 @@ void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtyp
                         int direction, int start, int end);
 
 // Window utilities; a window of none is ignored.
+// Whether a box of height x width at row y, column x lies wholly on the
+// terminal.
+int tui_box_on_screen(int y, int x, int height, int width);
+int tui_window_on_screen(const WINDOW *window);
+// newwin, for a box that lies wholly on the terminal; none otherwise.
+WINDOW *tui_window_new(int height, int width, int y, int x);
+// wrefresh, for a window that lies wholly on the terminal. One that a
+// resize has left outside it, until its owner rebuilds it, is not drawn:
+// curses would read past the ends of the screen's lines.
+void tui_refresh(WINDOW *window);
 void tui_window_erase(WINDOW *window);
 void tui_window_delete(WINDOW *window);
 // Blanks the window and moves it by dx columns and dy rows (a subwindow

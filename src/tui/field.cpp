@@ -169,7 +169,7 @@ void tui_field_draw(tui_widget_t *widget, int boxed) {
     if (boxed)
         tui_widget_draw_box(field->window.get(), field);
     tui_widget_draw_title(field->window.get(), field);
-    wrefresh(field->window.get());
+    tui_refresh(field->window.get());
     tui_text_draw_label(field);
     tui_field_draw_text(field);
 }
@@ -197,7 +197,7 @@ void tui_field_focus(tui_widget_t *widget) {
     wbkgd(entry, COLOR_PAIR(5));
     curs_set(1);
     wmove(entry, 0, field->cursor_column);
-    wrefresh(entry);
+    tui_refresh(entry);
 }
 
 void tui_field_unfocus(tui_widget_t *widget) {
@@ -205,7 +205,7 @@ void tui_field_unfocus(tui_widget_t *widget) {
     wbkgd(field->field_window.get(), COLOR_PAIR(57));
     curs_set(0);
     tui_field_draw(field, field->boxed);
-    wrefresh(field->field_window.get());
+    tui_refresh(field->field_window.get());
 }
 
 void tui_field_save_result(tui_widget_t *) {}
@@ -292,7 +292,7 @@ void tui_field_clear_text(tui_field_t *field) {
     edit_line(field, tui_line_clear);
     WINDOW *entry = field->field_window.get();
     mvwhline(entry, 0, 0, tui_text_shown_filler(field->filler), field->shown_width);
-    wrefresh(entry);
+    tui_refresh(entry);
 }
 
 void tui_field_draw_text(tui_field_t *field) {
@@ -310,7 +310,7 @@ void tui_field_draw_text(tui_field_t *field) {
         offset += tui_text_char_size(text, offset);
     }
     wmove(entry, 0, field->cursor_column);
-    wrefresh(entry);
+    tui_refresh(entry);
 }
 
 void tui_field_default_filter(tui_widget_t *widget, int key) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "tui/draw.h"
 #include "tui/form.h"
 
 namespace {
@@ -186,7 +187,7 @@ void tui_window_refresh(WINDOW *window) {
     if (window == nullptr)
         return;
     wtouchln(window, 0, getmaxy(window), 1);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 void tui_form_refresh(tui_form_t *form) {
@@ -224,7 +225,7 @@ void tui_form_draw(tui_form_t *form) { tui_form_refresh(form); }
 void tui_form_erase(tui_form_t *form) {
     each_widget(form, &tui_widget_ops_t::erase);
     if (form != nullptr && form->window != nullptr)
-        wrefresh(form->window);
+        tui_refresh(form->window);
 }
 
 void tui_form_save_results(tui_form_t *form) { each_widget(form, &tui_widget_ops_t::save_result); }

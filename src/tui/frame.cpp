@@ -18,7 +18,7 @@ WINDOW *tui_frame_open(WINDOW *parent, int *x, int *y, int width, int height, in
     if (width <= 0 || height <= 0)
         return nullptr;
     WINDOW *window = subwindow && parent != nullptr ? subwin(parent, height, width, *y, *x)
-                                                    : newwin(height, width, *y, *x);
+                                                    : tui_window_new(height, width, *y, *x);
     if (window != nullptr)
         keypad(window, TRUE);
     return window;
@@ -29,7 +29,7 @@ WINDOW *tui_frame_shadow(WINDOW *parent, int x, int y, int width, int height, in
         return nullptr;
     if (subwindow && parent != nullptr)
         return subwin(parent, height, width, y + 1, x + 1);
-    return newwin(height, width, y + 1, x + 1);
+    return tui_window_new(height, width, y + 1, x + 1);
 }
 
 void tui_frame_move(WINDOW *parent, WINDOW *window, int box_width, int box_height, int x, int y,

@@ -135,7 +135,7 @@ void tui_label_draw(tui_widget_t *widget, int) {
     int shown = std::min(label->rows.count, room(label));
     if (label->rows_cut && shown > 0 && inner_width(label) > 0)
         mvwaddch(window, b + shown - 1, label->box_width - b - 1, ACS_DARROW);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 int tui_label_on_mouse(tui_widget_t *, int, int, mmask_t) { return TUI_KEY_CLICK; }

@@ -202,7 +202,7 @@ void tui_list_draw_bar(tui_list_widget_t *list, chtype toggle) {
     int from = tui_list_view_toggle(list);
     mvwvline(bar, 0, 0, ACS_CKBOARD, rows);
     mvwvline(bar, from, 0, toggle, std::min(list->toggle_size, rows - from));
-    wrefresh(bar);
+    tui_refresh(bar);
 }
 
 void tui_list_place_cursor(tui_list_widget_t *list) {
@@ -211,7 +211,7 @@ void tui_list_place_cursor(tui_list_widget_t *list) {
     if (window == nullptr)
         return;
     wmove(window, b + list->current_item - list->top_item, b + tui_list_left_bar(list));
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 void tui_list_bind_letters(tui_list_widget_t *list) {

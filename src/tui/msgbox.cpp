@@ -42,7 +42,7 @@ void move_current(tui_widget_t *widget, const tui_button_key_t &entry) {
 void redraw(tui_widget_t *widget) {
     tui_msgbox_t *box = self(widget);
     tui_msgbox_draw_buttons(box);
-    wrefresh(box->window.get());
+    tui_refresh(box->window.get());
 }
 
 const tui_button_keys_t KEYS = {
@@ -192,7 +192,7 @@ void tui_msgbox_draw(tui_widget_t *widget, int boxed) {
     int b = box->border_width;
     tui_text_rows_draw(window, &box->messages, b, b, box->messages.count);
     tui_msgbox_draw_buttons(box);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 int tui_msgbox_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
@@ -206,7 +206,7 @@ int tui_msgbox_on_mouse(tui_widget_t *widget, int x, int y, mmask_t) {
     box->current_button = hit;
     // Shown at once: a caller that keeps the box open draws it only later.
     tui_msgbox_draw_buttons(box);
-    wrefresh(box->window.get());
+    tui_refresh(box->window.get());
     return TUI_KEY_CLICK;
 }
 

@@ -345,7 +345,7 @@ void tui_pager_draw_lines(tui_pager_t *pager) {
                                 text_top(pager));
     if (pager->boxed) {
         tui_widget_draw_box(window, pager);
-        wrefresh(window);
+        tui_refresh(window);
     }
     tui_widget_draw_title(window, pager);
     if (pager->button_count > 0) {
@@ -357,7 +357,7 @@ void tui_pager_draw_lines(tui_pager_t *pager) {
     }
     draw_scroll_bars(pager);
     tui_pager_draw_buttons(pager);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 void tui_pager_draw_buttons(tui_pager_t *pager) {
@@ -365,7 +365,7 @@ void tui_pager_draw_buttons(tui_pager_t *pager) {
         return;
     WINDOW *window = pager->window.get();
     tui_button_row_draw(window, &pager->buttons, pager->current_button, pager->highlight);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 void tui_pager_draw(tui_widget_t *widget, int boxed) {
@@ -375,7 +375,7 @@ void tui_pager_draw(tui_widget_t *widget, int boxed) {
     tui_refresh_shadow(pager->shadow_window.get());
     if (boxed) {
         tui_widget_draw_box(pager->window.get(), pager);
-        wrefresh(pager->window.get());
+        tui_refresh(pager->window.get());
     }
     tui_pager_draw_lines(pager);
 }

@@ -176,11 +176,17 @@ int run_key(tui_widget_t *widget, int key) {
         return 0;
     }
     outcome_t outcome = BELL;
+    // A resize that a popup took ends the run as one read here would.
+    const unsigned long resizes = tui_resize_count();
     for (const auto &entry : PAGER_KEYS)
         if (entry.key == key) {
             outcome = entry.act(pager, key);
             break;
         }
+    if (tui_resize_count() != resizes) {
+        end_run(pager, KEY_RESIZE);
+        return 0;
+    }
     if (outcome == VIEW)
         tui_pager_draw_lines(pager);
     else if (outcome == BUTTONS)

@@ -1,11 +1,11 @@
 // The pager's search, its questions and its popups. Each popup is the
 // modal widget while it runs, so that clicks go to it; a terminal resize
-// ends it and stays pending, so that the pager's run ends with it next.
+// ends it, and the pager's run, which finds the resize counted, ends with
+// it.
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "core/context.h"
 #include "tui/field.h"
 #include "tui/input.h"
 #include "tui/kind.h"
@@ -41,11 +41,8 @@ int match_end(const chtype *cells, int length, const char *pattern, int pattern_
     return -1;
 }
 
-// A resize read by a popup: left pending for the pager's run.
-int keep_resize(int, tui_widget_t *, void *, int) {
-    g_resize_pending = 1;
-    return 1;
-}
+// A resize ends the jump as Escape does (the binding's exit).
+int end_on_resize(int, tui_widget_t *, void *, int) { return 1; }
 
 }  // namespace
 
@@ -108,7 +105,7 @@ int tui_pager_ask_line(tui_pager_t *pager) {
         tui_digit_count(line_count) + 1, view.top_line + 1, 0, view.max_top_line + 1, 1, 10, 1, 1);
     if (spinbox == nullptr)
         return view.top_line;
-    tui_bind_key(TUI_KIND_SPINBOX, spinbox, KEY_RESIZE, keep_resize, nullptr);
+    tui_bind_key(TUI_KIND_SPINBOX, spinbox, KEY_RESIZE, end_on_resize, nullptr);
     spinbox->binding_exit = TUI_EXIT_ESCAPE;
     int value = -1;
     {
@@ -132,9 +129,9 @@ void tui_pager_popup(tui_pager_t *pager, const char *const *rows) {
         return;
     tui_label_run(label);
     {
+        // Any key closes it, a resize too.
         tui_modal_scope modal(label);
-        if (tui_read_key_with_flag(label, nullptr) == KEY_RESIZE)
-            g_resize_pending = 1;
+        tui_read_key_with_flag(label, nullptr);
     }
     tui_widget_destroy(label);
 }

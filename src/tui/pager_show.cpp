@@ -1,5 +1,4 @@
 // The viewers: a full-size modal pager over lines in memory or a text file.
-#include "core/context.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/pager.h"
@@ -21,9 +20,6 @@ int tui_show_lines(tui_form_t *form, const char *title, const char *const *lines
         result = tui_pager_run(pager, nullptr);
         curs_set(0);
     }
-    // The screen under the viewer must still learn of a resize.
-    if (result == KEY_RESIZE)
-        g_resize_pending = 1;
     int chosen = pager->exit_copy == TUI_EXIT_NORMAL ? result : -1;
     tui_widget_destroy(pager);
     return chosen;

@@ -81,9 +81,9 @@ void tui_range_field_draw(tui_range_field_t<T> *widget, int boxed) {
     if (widget->label_window) {
         tui_put_cells(widget->label_window.get(), 0, 0, widget->label_cells.get(),
                       TUI_POS_HORIZONTAL, 0, widget->label_length);
-        wrefresh(widget->label_window.get());
+        tui_refresh(widget->label_window.get());
     }
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 template <class T>

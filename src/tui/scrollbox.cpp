@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/context.h"
 #include "tui/form.h"
 #include "tui/frame.h"
 #include "tui/input.h"
@@ -52,15 +51,14 @@ void bind_keys(tui_scrollbox_t *box) {
         tui_bind_substitute(TUI_KIND_SCROLLBOX, box, entry.key, entry.reads_as);
 }
 
-// A key of a run: a resize ends it as Escape and stays pending for the
-// screen under the box.
+// A key of a run: a resize ends it as Escape (the screen under the box
+// finds it counted).
 int run_key(tui_widget_t *widget, int key) {
     tui_scrollbox_t *box = self(widget);
     if (key != KEY_RESIZE)
         return tui_scrollbox_handle_key(widget, key);
     tui_set_exit_reason(box, &box->exit_copy, 27);
     box->result_value.number = -1;
-    g_resize_pending = 1;
     return 0;
 }
 
@@ -277,7 +275,7 @@ void tui_scrollbox_draw_lines(tui_scrollbox_t *box) {
     werase(list);
     tui_text_rows_draw_scrolled(list, &box->lines, box->view.top_line, box->view.view_rows,
                                 box->view.left_offset, 0, 0);
-    wrefresh(list);
+    tui_refresh(list);
 }
 
 void tui_scrollbox_draw(tui_widget_t *widget, int boxed) {
@@ -291,7 +289,7 @@ void tui_scrollbox_draw(tui_widget_t *widget, int boxed) {
     // Only a box with something to scroll takes the focus.
     box->focusable = box->lines.count > box->view.view_rows ? 1 : 0;
     tui_widget_draw_title(window, box);
-    wrefresh(window);
+    tui_refresh(window);
     tui_scrollbox_draw_lines(box);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
@@ -233,7 +234,7 @@ void tui_slider_draw_bar(tui_slider_t *slider) {
     if (filled > 0)
         mvwhline(field, 0, 0, cell, filled);
     tui_slider_place_cursor(slider, slider->edit_position);
-    wrefresh(field);
+    tui_refresh(field);
 }
 
 void tui_slider_draw(tui_widget_t *widget, int boxed) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
@@ -202,7 +203,7 @@ void tui_spinbox_draw_value(tui_spinbox_t *spinbox) {
     tui_put_chars_attr(field, std::max(column, 0), 0, text.c_str(), spinbox->field_attr,
                        TUI_POS_HORIZONTAL, skip, length);
     tui_spinbox_place_cursor(spinbox, spinbox->edit_position);
-    wrefresh(field);
+    tui_refresh(field);
 }
 
 void tui_spinbox_draw(tui_widget_t *widget, int boxed) {

@@ -4,7 +4,6 @@
 #include <climits>
 #include <iterator>
 
-#include "core/context.h"
 #include "tui/draw.h"
 #include "tui/input.h"
 
@@ -40,10 +39,8 @@ char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *tex
         if (key == KEY_MOUSE || key == TUI_KEY_CLICK)
             continue;
         if (key == KEY_RESIZE) {
-            // The prompt goes; the screen under it must still learn of the
-            // new size.
+            // The prompt goes; the screen under it finds the resize counted.
             tui_set_exit_reason(widget, exit_copy, 27);
-            g_resize_pending = 1;
             return nullptr;
         }
         widget->ops->handle_key(widget, key);

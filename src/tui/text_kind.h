@@ -198,7 +198,7 @@ void tui_text_draw_label(Kind *widget) {
     if (WINDOW *label = widget->label_window.get()) {
         tui_put_cells(label, 0, 0, widget->label_cells, TUI_POS_HORIZONTAL, 0,
                       widget->label_length);
-        wrefresh(label);
+        tui_refresh(label);
     }
 }
 

@@ -193,7 +193,7 @@ void tui_textarea_draw(tui_widget_t *widget, int boxed) {
     tui_refresh_shadow(area->shadow_window.get());
     if (boxed) {
         tui_widget_draw_box(area->window.get(), area);
-        wrefresh(area->window.get());
+        tui_refresh(area->window.get());
     }
     tui_text_draw_label(area);
     tui_textarea_draw_text(area);
@@ -214,10 +214,10 @@ int tui_textarea_handle_key(tui_widget_t *widget, int key) {
 void tui_textarea_focus(tui_widget_t *widget) {
     tui_textarea_t *area = self(widget);
     wmove(area->field_window.get(), area->cursor_row, area->cursor_column);
-    wrefresh(area->field_window.get());
+    tui_refresh(area->field_window.get());
 }
 
-void tui_textarea_unfocus(tui_widget_t *widget) { wrefresh(self(widget)->field_window.get()); }
+void tui_textarea_unfocus(tui_widget_t *widget) { tui_refresh(self(widget)->field_window.get()); }
 
 void tui_textarea_save_result(tui_widget_t *) {}
 
@@ -328,7 +328,7 @@ void tui_textarea_draw_text(tui_textarea_t *area) {
     if (area == nullptr || area->text == nullptr)
         return;
     tui_widget_draw_title(area->window.get(), area);
-    wrefresh(area->window.get());
+    tui_refresh(area->window.get());
     WINDOW *entry = area->field_window.get();
     const char *text = area->text;
     bool shown = !tui_text_hidden(area);
@@ -346,7 +346,7 @@ void tui_textarea_draw_text(tui_textarea_t *area) {
         }
     }
     wmove(entry, area->cursor_row, area->cursor_column);
-    wrefresh(entry);
+    tui_refresh(entry);
 }
 
 void tui_textarea_default_filter(tui_widget_t *widget, int key) {

@@ -1,11 +1,30 @@
-// Window utilities: erase, delete, shift.
+// Window utilities: the screen's bounds, erase, delete, shift.
 #include "tui/draw.h"
+
+int tui_box_on_screen(int y, int x, int height, int width) {
+    return height > 0 && width > 0 && y >= 0 && x >= 0 && y <= LINES - height &&
+           x <= COLS - width;
+}
+
+int tui_window_on_screen(const WINDOW *window) {
+    return window != nullptr &&
+           tui_box_on_screen(getbegy(window), getbegx(window), getmaxy(window), getmaxx(window));
+}
+
+WINDOW *tui_window_new(int height, int width, int y, int x) {
+    return tui_box_on_screen(y, x, height, width) ? newwin(height, width, y, x) : nullptr;
+}
+
+void tui_refresh(WINDOW *window) {
+    if (tui_window_on_screen(window))
+        wrefresh(window);
+}
 
 void tui_window_erase(WINDOW *window) {
     if (window == nullptr)
         return;
     werase(window);
-    wrefresh(window);
+    tui_refresh(window);
 }
 
 void tui_window_delete(WINDOW *window) {

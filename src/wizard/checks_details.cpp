@@ -1,9 +1,13 @@
 // The details of the checks: their explanations in a modal pager over the
 // checks screen, closed with its one button.
+#include <string>
+
+#include "tui/dialogs/dialog.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/pager.h"
 #include "wizard/look.h"
+#include "wizard/modal.h"
 #include "wizard/screen_checks.h"
 
 namespace {
@@ -11,20 +15,13 @@ namespace {
 const char *const BUTTONS[] = {"[ OK ]"};
 const char HOTKEYS[] = "OKok";
 
-}  // namespace
-
-int scr_checks_details_hotkey_cb(int, tui_widget_t *widget, void *, int) {
-    auto *pager = static_cast<tui_pager_t *>(widget);
-    tui_set_exit_reason(pager, &pager->exit_copy, KEY_ENTER);
-    return 1;
-}
-
-void scr_checks_show_details(tui_widget_t *widget, context_t *ctx) {
-    tui_form_t *form = widget->form;
+// The pager over the screen's form, run modal; a resize ends it and leaves
+// it to be shown again over the rebuilt screen.
+int show_details(tui_form_t *form, const context_t *ctx) {
     tui_pager_t *pager = tui_pager_create(form, TUI_POS_CENTER, TUI_POS_CENTER, 0, 0, BUTTONS, 1,
                                           scr_highlight(), 1, 0);
     if (pager == nullptr)
-        return;
+        return UI_DIALOG_UNANSWERED;
     const ptr_vector_t *messages = ctx->check_messages;
     const std::string title = scr_title_markup("Details");
     tui_pager_set(pager, title.c_str(),
@@ -35,15 +32,29 @@ void scr_checks_show_details(tui_widget_t *widget, context_t *ctx) {
     pager->current_button = 0;
     for (const char *c = HOTKEYS; *c != '\0'; ++c)
         tui_bind_key(TUI_KIND_PAGER, pager, *c, scr_checks_details_hotkey_cb, nullptr);
+    int end = 0;
     {
-        // A resize ends the pager; it stays counted, and the screen is
-        // built again once the handler returns.
         tui_modal_scope modal(pager);
         curs_set(1);
-        tui_pager_run(pager, nullptr);
+        if (tui_pager_run(pager, nullptr) == KEY_RESIZE)
+            end = UI_DIALOG_RESIZED;
         curs_set(0);
     }
     tui_clear_bindings(TUI_KIND_PAGER, pager);
     tui_widget_destroy(pager);
-    tui_form_refresh(form);
+    if (end != UI_DIALOG_RESIZED)
+        tui_form_refresh(form);
+    return end;
+}
+
+}  // namespace
+
+int scr_checks_details_hotkey_cb(int, tui_widget_t *widget, void *, int) {
+    auto *pager = static_cast<tui_pager_t *>(widget);
+    tui_set_exit_reason(pager, &pager->exit_copy, KEY_ENTER);
+    return 1;
+}
+
+void scr_checks_show_details(tui_widget_t *widget, context_t *ctx) {
+    scr_modal([ctx](tui_form_t *form) { return show_details(form, ctx); }, widget->form);
 }

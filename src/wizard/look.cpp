@@ -6,22 +6,21 @@
 #include "checks/check_text.h"
 #include "core/log.h"
 #include "transport/http.h"
+#include "tui/draw.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
 #include "wizard/auth_dialog.h"
+#include "wizard/modal.h"
 
 namespace {
 
 // A window of height x width centred on the terminal, moved by shift rows
 // and columns; none when the terminal cannot hold it.
 WINDOW *centred_window(int height, int width, int shift) {
-    int y = LINES / 2 - height / 2 + shift;
-    int x = COLS / 2 - width / 2 + shift;
-    if (height < 1 || width < 1 || x < 0 || y < 0 || x + width > COLS || y + height > LINES)
-        return nullptr;
-    return newwin(height, width, y, x);
+    return tui_window_new(height, width, LINES / 2 - height / 2 + shift,
+                          COLS / 2 - width / 2 + shift);
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ WINDOW *scr_window_create(int height, int width) {
         return nullptr;
     wbkgd(window, COLOR_PAIR(SCR_PAIR_SCREEN));
     wborder(window, ACS_VLINE, ACS_VLINE, ACS_HLINE, ACS_HLINE, 0, 0, 0, 0);
-    wrefresh(window);
+    tui_refresh(window);
     return window;
 }
 
@@ -159,9 +158,19 @@ int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_app
     return outcome.button == BUTTON_APPLY ? apply(form, ctx) : SCR_STAY;
 }
 
+void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text) {
+    std::string copy = text != nullptr ? text : "";
+    int end = scr_modal(
+        [over, copy](tui_form_t *screen) {
+            return ui_error_dialog(over != nullptr ? over : screen, copy.c_str());
+        },
+        form);
+    if (end != UI_DIALOG_RESIZED)
+        tui_form_refresh(form);
+}
+
 void scr_show_error(tui_form_t *form, context_t *ctx) {
-    ui_error_dialog(ctx->main_screen, log_last_message());
-    tui_form_refresh(form);
+    scr_error_dialog(ctx->main_screen, form, log_last_message());
 }
 
 bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who) {

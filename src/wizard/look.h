@@ -21,6 +21,11 @@ struct scr_lines_free {
     void operator()(ptr_vector_t *lines) const { vec_free(lines, vec_item_free); }
 };
 using scr_lines_ptr = std::unique_ptr<ptr_vector_t, scr_lines_free>;
+// A vector of borrowed texts (literals), freed without them.
+struct scr_literals_free {
+    void operator()(ptr_vector_t *texts) const { vec_free(texts, nullptr); }
+};
+using scr_literals_ptr = std::unique_ptr<ptr_vector_t, scr_literals_free>;
 
 // Colour pairs of the screens.
 constexpr int SCR_PAIR_SCREEN = 57;     // windows and most widgets
@@ -107,8 +112,12 @@ int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_app
 // 1 when the widget is of the kind.
 int scr_is_kind(const tui_widget_t *widget, int kind);
 
-// The error dialog over the main form with the last log message; then the
-// screen's form is drawn again.
+// The error dialog of the text over the form over (none: over the screen's
+// own form), then form, the screen's, drawn again. A resize that closes the
+// dialog leaves both to the rebuilt screen (wizard/modal.h); over is then
+// the main form or none, which outlive the screen.
+void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text);
+// The error dialog over the main form with the last log message.
 void scr_show_error(tui_form_t *form, context_t *ctx);
 
 // Whose refusal of a transfer asks for a login.

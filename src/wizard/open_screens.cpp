@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tui/form.h"
+#include "tui/input.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
@@ -11,6 +12,7 @@ namespace {
 struct open_screen_t {
     tui_form_t *form;
     scr_release_fn release;
+    unsigned long resizes;  // the resize count when it was made
 };
 
 // In the order they were opened: a dialog after the screen it covers.
@@ -31,9 +33,9 @@ tui_form_t *scr_screen_adopt(tui_form_t *form, scr_release_fn release) {
     if (form == nullptr)
         return nullptr;
     try {
-        open_screens().push_back({form, release});
+        open_screens().push_back({form, release, tui_resize_count()});
     } catch (...) {
-        end_screen({form, release});
+        end_screen({form, release, 0});
         return nullptr;
     }
     return form;
@@ -87,3 +89,10 @@ void scr_screen_close_all() {
 }
 
 int scr_screen_open_count() { return static_cast<int>(open_screens().size()); }
+
+bool scr_screens_stale() {
+    for (const open_screen_t &screen : open_screens())
+        if (screen.resizes != tui_resize_count())
+            return true;
+    return false;
+}

@@ -9,6 +9,7 @@
 #include "tui/input.h"
 #include "tui/pager.h"
 #include "wizard/look.h"
+#include "wizard/modal.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -37,8 +38,14 @@ int settle(int result, unsigned long resizes_before, tui_form_t *form, context_t
 }
 
 void scr_confirm_exit(tui_form_t *form, context_t *ctx) {
-    if (ui_confirm_exit(form) == 1)
-        scr_exit(ctx, 0);
+    scr_modal(
+        [ctx](tui_form_t *over) {
+            int answer = ui_confirm_exit(over);
+            if (answer == 1)
+                scr_exit(ctx, 0);
+            return answer;
+        },
+        form);
 }
 
 namespace {

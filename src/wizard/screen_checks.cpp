@@ -1,7 +1,6 @@
 #include "wizard/screen_checks.h"
 
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "checks/checks.h"
@@ -14,8 +13,7 @@
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
-tui_button_group_t *g_checks_buttons = nullptr;
-ptr_vector_t *g_checks_hotkeys = nullptr;
+checks_screen_t g_checks;
 
 namespace {
 
@@ -32,18 +30,15 @@ enum button_action_t { ACT_QUIT, ACT_BACK, ACT_THIRD, ACT_NEXT };
 // By button index: Quit, Back, Next or View details, Ignore.
 const button_action_t BUTTON_ACTIONS[] = {ACT_QUIT, ACT_BACK, ACT_THIRD, ACT_NEXT};
 
-// The bindings go first: their strings live in the vector.
+// Before the screen is left.
 void forget_hotkeys() {
-    if (g_checks_buttons != nullptr)
-        tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_checks_buttons);
-    vec_free(g_checks_hotkeys, nullptr);
-    g_checks_hotkeys = nullptr;
+    if (g_checks.buttons != nullptr)
+        tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_checks.buttons);
+    g_checks.hotkeys.reset();
 }
 
-void release() {
-    forget_hotkeys();
-    g_checks_buttons = nullptr;
-}
+// The bindings go with the group.
+void release() { g_checks = {}; }
 
 // The rows of blanks that give the status label its size.
 tui_label_t *status_label_create(tui_form_t *form, int y) {
@@ -74,26 +69,20 @@ tui_scrollbox_t *box_create(tui_form_t *form, int y) {
     return box;
 }
 
-// A vector of literals: it goes alone.
-struct literals_free {
-    void operator()(ptr_vector_t *v) const { vec_free(v, nullptr); }
-};
-using literals_ptr = std::unique_ptr<ptr_vector_t, literals_free>;
-
 // The verdict's buttons, current the third, their hotkeys bound; none when
 // the verdict has none or they cannot be made.
 tui_button_group_t *buttons_create(tui_form_t *form, const context_t *ctx) {
-    literals_ptr labels(vec_new());
-    g_checks_hotkeys = vec_new();
-    if (!labels || g_checks_hotkeys == nullptr ||
-        scr_checks_buttons(labels.get(), g_checks_hotkeys, ctx) != 0 || labels->count == 0)
+    scr_literals_ptr labels(vec_new());
+    g_checks.hotkeys.reset(vec_new());
+    if (!labels || !g_checks.hotkeys ||
+        scr_checks_buttons(labels.get(), g_checks.hotkeys.get(), ctx) != 0 || labels->count == 0)
         return nullptr;
     int count = labels->count;
     tui_button_group_t *group = scr_buttons_create(
         form, reinterpret_cast<const char *const *>(labels->items), count, BUTTON_THIRD);
     if (group == nullptr)
         return nullptr;
-    scr_bind_hotkeys(group, reinterpret_cast<const char *const *>(g_checks_hotkeys->items), count,
+    scr_bind_hotkeys(group, reinterpret_cast<const char *const *>(g_checks.hotkeys->items), count,
                      scr_checks_hotkey_cb);
     return group;
 }
@@ -151,13 +140,13 @@ tui_form_t *scr_checks_create(context_t *ctx) {
         tui_form_refresh(form);
         scr_checks_run(bar, box, ctx);
         scr_checks_status_text(status, ctx);
-        g_checks_buttons = buttons_create(form, ctx);
+        g_checks.buttons = buttons_create(form, ctx);
     }
-    if (g_checks_buttons == nullptr) {
+    if (g_checks.buttons == nullptr) {
         scr_screen_close(form);
         return nullptr;
     }
-    tui_form_set_focus(form, g_checks_buttons);
+    tui_form_set_focus(form, g_checks.buttons);
     return form;
 }
 

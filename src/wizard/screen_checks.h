@@ -6,15 +6,16 @@
 // again.
 //
 // Ownership as in wizard/wizard.h: the widgets belong to the screen's form;
-// g_checks_hotkeys (its strings are literals) is the screen's own, freed
-// when the handler leaves the screen or, at the latest, by the screen's
-// release.
+// the hotkey vector of g_checks (its strings are literals) is the screen's
+// own, freed when the handler leaves the screen or, at the latest, by the
+// screen's release.
 #pragma once
 
 #include <cstddef>
 
 #include "core/context.h"
 #include "core/vector.h"
+#include "wizard/look.h"
 
 struct tui_button_group_t;
 struct tui_form_t;
@@ -26,10 +27,13 @@ struct tui_widget_t;
 // Characters of a check line, markup included.
 constexpr int SCR_CHECK_LINE_WIDTH = 70;
 
-// The screen's buttons and their hotkey strings while the screen is open;
-// none otherwise.
-extern tui_button_group_t *g_checks_buttons;
-extern ptr_vector_t *g_checks_hotkeys;
+// The screen's state while it is open: its buttons and their hotkey
+// strings; empty otherwise.
+struct checks_screen_t {
+    tui_button_group_t *buttons = nullptr;
+    scr_literals_ptr hotkeys;
+};
+extern checks_screen_t g_checks;
 
 tui_form_t *scr_checks_create(context_t *ctx);
 int scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx);

@@ -15,8 +15,7 @@
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
-tui_radiolist_t *g_components_radio = nullptr;
-tui_button_group_t *g_components_buttons = nullptr;
+components_screen_t g_components;
 
 namespace {
 
@@ -48,10 +47,7 @@ const char *const TEXT[] = {
     "                        Download Size   Installation Size",
 };
 
-void release() {
-    g_components_radio = nullptr;
-    g_components_buttons = nullptr;
-}
+void release() { g_components = {}; }
 
 version_t *first_selected(const context_t *ctx) {
     return vec_count(ctx->selected_versions) > 0 ? vec_at<version_t>(ctx->selected_versions, 0)
@@ -115,10 +111,10 @@ void bind_set_hotkeys(tui_radiolist_t *list, context_t *ctx) {
 
 // The bindings go before the screen is left.
 void forget_hotkeys() {
-    if (g_components_buttons != nullptr)
-        tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_components_buttons);
-    if (g_components_radio != nullptr)
-        tui_clear_bindings(TUI_KIND_RADIOLIST, g_components_radio);
+    if (g_components.buttons != nullptr)
+        tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_components.buttons);
+    if (g_components.radio != nullptr)
+        tui_clear_bindings(TUI_KIND_RADIOLIST, g_components.radio);
 }
 
 }  // namespace
@@ -198,16 +194,16 @@ tui_form_t *scr_components_create(context_t *ctx) {
     scr_place_t place = scr_place(form);
     int row = place.y + 1 + lines->count;
     lines.reset();
-    g_components_radio = list_create(form, place.x + 2, row, ctx);
-    if (g_components_radio != nullptr)
-        g_components_buttons = scr_buttons_create(form, BUTTONS, 3, BUTTON_NEXT);
-    if (g_components_buttons == nullptr) {
+    g_components.radio = list_create(form, place.x + 2, row, ctx);
+    if (g_components.radio != nullptr)
+        g_components.buttons = scr_buttons_create(form, BUTTONS, 3, BUTTON_NEXT);
+    if (g_components.buttons == nullptr) {
         scr_screen_close(form);
         return nullptr;
     }
-    tui_form_set_focus(form, g_components_buttons);
-    scr_bind_hotkeys(g_components_buttons, BUTTON_HOTKEYS, 3, scr_components_hotkey_cb);
-    bind_set_hotkeys(g_components_radio, ctx);
+    tui_form_set_focus(form, g_components.buttons);
+    scr_bind_hotkeys(g_components.buttons, BUTTON_HOTKEYS, 3, scr_components_hotkey_cb);
+    bind_set_hotkeys(g_components.radio, ctx);
     return form;
 }
 

@@ -18,9 +18,13 @@ struct tui_radiolist_t;
 struct tui_widget_t;
 struct version_t;
 
-// The screen's list and buttons while the screen is open; none otherwise.
-extern tui_radiolist_t *g_components_radio;
-extern tui_button_group_t *g_components_buttons;
+// The screen's state while it is open: its list and buttons; empty
+// otherwise.
+struct components_screen_t {
+    tui_radiolist_t *radio = nullptr;
+    tui_button_group_t *buttons = nullptr;
+};
+extern components_screen_t g_components;
 
 tui_form_t *scr_components_create(context_t *ctx);
 int scr_components_handle_key(tui_widget_t *widget, int key, context_t *ctx);

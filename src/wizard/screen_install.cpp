@@ -9,14 +9,14 @@
 #include "wizard/look.h"
 #include "wizard/viewer_screen.h"
 
-ptr_vector_t *g_install_hotkeys = nullptr;
+install_screen_t g_install;
 
 namespace {
 
 const char *const LABELS[] = {"[ Quit ]", "[ Back ]", "[ Install ]"};
 const char *const HOTKEYS[] = {"Qq", "Bb", "Ii"};
 
-void release() { scr_viewer_free_hotkeys(&g_install_hotkeys); }
+void release() { g_install = {}; }
 
 // The installer takes the terminal in the mode the wizard left it; when it
 // comes back (it could not run, or it was killed), the wizard's mode and
@@ -26,7 +26,7 @@ void run_installer(tui_form_t *form, context_t *ctx) {
     inst_run_installer(form, ctx, nullptr);
     reset_prog_mode();
     clearok(curscr, TRUE);
-    ui_error_dialog(form, log_last_message());
+    scr_error_dialog(nullptr, form, log_last_message());
 }
 
 }  // namespace
@@ -45,12 +45,12 @@ tui_form_t *scr_install_create(context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_install_text(lines.get(), ctx) != 0)
         return nullptr;
-    return scr_viewer_open("Installation", {LABELS, HOTKEYS, 3}, lines.get(), &g_install_hotkeys,
+    return scr_viewer_open("Installation", {LABELS, HOTKEYS, 3}, lines.get(), &g_install.hotkeys,
                            release);
 }
 
 int scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    const int chosen = scr_viewer_button(pager, button, &g_install_hotkeys);
+    const int chosen = scr_viewer_button(pager, button, &g_install.hotkeys);
     if (chosen != SCR_VIEWER_ACT)
         return chosen;
     tui_form_t *form = pager->form;

@@ -1,6 +1,7 @@
 // The summary screen of both roads, its download and what follows it.
 #include "wizard/screen_summary.h"
 
+#include <memory>
 #include <string>
 
 #include "checks/disk.h"
@@ -12,9 +13,10 @@
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
 #include "wizard/look.h"
+#include "wizard/modal.h"
 #include "wizard/viewer_screen.h"
 
-ptr_vector_t *g_summary_hotkeys = nullptr;
+summary_screen_t g_summary;
 
 namespace {
 
@@ -44,7 +46,7 @@ const char *const DOWNLOADED[] = {
     "on the installation.",
 };
 
-void release() { scr_viewer_free_hotkeys(&g_summary_hotkeys); }
+void release() { g_summary = {}; }
 
 std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
 
@@ -143,7 +145,7 @@ tui_form_t *scr_summary_create(context_t *ctx) {
     if (!lines || (ctx->download_only ? scr_summary_text_download(lines.get(), ctx)
                                       : scr_summary_text_install(lines.get(), ctx)) != 0)
         return nullptr;
-    return scr_viewer_open("Summary", {LABELS, HOTKEYS, 3}, lines.get(), &g_summary_hotkeys,
+    return scr_viewer_open("Summary", {LABELS, HOTKEYS, 3}, lines.get(), &g_summary.hotkeys,
                            release);
 }
 
@@ -154,18 +156,19 @@ void scr_summary_report(tui_form_t *form, context_t *ctx) {
     for (int i = 0; i < dl_fetched_version_count(ctx); ++i)
         if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
             scr_show_error(form, ctx);
-    scr_lines_ptr lines(vec_new());
+    std::shared_ptr<ptr_vector_t> lines(vec_new(), scr_lines_free());
     if (!lines ||
         scr_add_lines(lines.get(),
                       {DOWNLOADED[0], directory_word(ctx, DOWNLOADED[1], DOWNLOADED[2]),
                        scr_format("</B>%s<!B>", versions_dir(ctx).c_str()), DOWNLOADED[3],
                        DOWNLOADED[4], DOWNLOADED[5]}) != 0)
         return;
-    ui_info_dialog(ctx->main_screen, lines.get());
+    tui_form_t *main = ctx->main_screen;
+    scr_modal([main, lines](tui_form_t *) { return ui_info_dialog(main, lines.get()); }, form);
 }
 
 int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    const int chosen = scr_viewer_button(pager, button, &g_summary_hotkeys);
+    const int chosen = scr_viewer_button(pager, button, &g_summary.hotkeys);
     if (chosen != SCR_VIEWER_ACT)
         return chosen;
     tui_form_t *form = pager->form;
@@ -173,7 +176,7 @@ int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
         const op_result_t result = dl_download_versions(form, ctx);
         if (result == OP_DONE) {
             scr_summary_report(form, ctx);
-            scr_viewer_leave(pager, &g_summary_hotkeys);
+            scr_viewer_leave(pager, &g_summary.hotkeys);
             return SCR_NEXT;
         }
         if (result == OP_CANCELLED)

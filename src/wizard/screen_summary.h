@@ -1,17 +1,22 @@
 // The summary screen: what will be downloaded and whether the disk space
 // suffices, in a viewer run by scr_run_viewer; its Download button runs the
 // download of the selected versions (the first alone on the install road).
-// Its global is the hotkey vector, kept from the build until a run leads
+// Its state is the hotkey vector, kept from the build until a run leads
 // away (wizard/viewer_screen.h).
 #pragma once
 
 #include "core/context.h"
 #include "core/vector.h"
+#include "wizard/look.h"
 
 struct tui_form_t;
 struct tui_widget_t;
 
-extern ptr_vector_t *g_summary_hotkeys;
+// The screen's state while it is open; empty otherwise.
+struct summary_screen_t {
+    scr_literals_ptr hotkeys;
+};
+extern summary_screen_t g_summary;
 
 tui_form_t *scr_summary_create(context_t *ctx);
 // The lines of either road; -1 when a line cannot be stored or no version

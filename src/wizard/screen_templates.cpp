@@ -12,8 +12,7 @@
 #include "wizard/version_sets.h"
 #include "wizard/wizard.h"
 
-tui_button_group_t *g_templates_buttons = nullptr;
-ptr_vector_t *g_templates_hotkeys = nullptr;
+templates_screen_t g_templates;
 
 namespace {
 
@@ -61,27 +60,11 @@ constexpr templates_look_t DIALOG_LOOK = {
 // Cancel.
 enum templates_button_t { BUTTON_FIRST = 0, BUTTON_BACK = 1, BUTTON_NEXT = 2 };
 
-// The widgets that the handler and the hook need, beside the exported ones.
-struct templates_widgets_t {
-    tui_checklist_t *list;
-    tui_textarea_t *area;
-};
-templates_widgets_t g_templates{};
-
 struct lines_free {
     void operator()(char **lines) const { util_free_lines(lines); }
 };
 
-void free_hotkeys() {
-    vec_free(g_templates_hotkeys, nullptr);
-    g_templates_hotkeys = nullptr;
-}
-
-void release() {
-    free_hotkeys();
-    g_templates_buttons = nullptr;
-    g_templates = {};
-}
+void release() { g_templates = {}; }
 
 bool is_dialog(const context_t *ctx) { return ctx->download_only != 0; }
 
@@ -105,19 +88,19 @@ template_t *current_template(tui_widget_t *list, const context_t *ctx) {
 }
 
 int leave_with(int result) {
-    tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_templates_buttons);
-    free_hotkeys();
+    tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_templates.buttons);
+    g_templates.hotkeys.reset();
     return result;
 }
 
-// The hotkey strings as the vector of the screen's globals; -1 when it
-// cannot be made.
+// The hotkey strings as the vector of the screen's state; -1 when it cannot
+// be made.
 int make_hotkeys(const templates_look_t &look) {
-    g_templates_hotkeys = vec_new();
-    if (g_templates_hotkeys == nullptr)
+    g_templates.hotkeys.reset(vec_new());
+    if (!g_templates.hotkeys)
         return -1;
     for (int i = 0; i < look.button_count; ++i)
-        if (vec_append(g_templates_hotkeys, const_cast<char *>(look.hotkeys[i])) != 0)
+        if (vec_append(g_templates.hotkeys.get(), const_cast<char *>(look.hotkeys[i])) != 0)
             return -1;
     return 0;
 }
@@ -214,19 +197,19 @@ tui_form_t *scr_templates_create(context_t *ctx) {
         // show it (an Up passed to the list would ring the bell).
         scr_templates_info_cb(TUI_KIND_CHECKLIST, g_templates.list, ctx, KEY_UP);
         if (make_hotkeys(look) == 0)
-            g_templates_buttons =
+            g_templates.buttons =
                 scr_buttons_create(form, look.buttons, look.button_count, look.current);
     }
-    if (g_templates_buttons == nullptr) {
+    if (g_templates.buttons == nullptr) {
         scr_screen_close(form);
         return nullptr;
     }
     tui_form_set_focus(form, g_templates.list->focusable ? static_cast<tui_widget_t *>(
                                                                g_templates.list)
-                                                         : g_templates_buttons);
-    scr_bind_hotkeys(g_templates_buttons,
-                     reinterpret_cast<const char *const *>(g_templates_hotkeys->items),
-                     g_templates_hotkeys->count, scr_templates_hotkey_cb);
+                                                         : g_templates.buttons);
+    scr_bind_hotkeys(g_templates.buttons,
+                     reinterpret_cast<const char *const *>(g_templates.hotkeys->items),
+                     g_templates.hotkeys->count, scr_templates_hotkey_cb);
     return form;
 }
 

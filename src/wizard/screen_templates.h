@@ -8,15 +8,25 @@
 
 #include "core/context.h"
 #include "core/vector.h"
+#include "wizard/look.h"
 
 struct tui_button_group_t;
+struct tui_checklist_t;
 struct tui_form_t;
+struct tui_textarea_t;
 struct tui_widget_t;
 
-// The button group, and the hotkey strings of its buttons (literals; the
-// vector alone is freed), from the build until the screen or dialog goes.
-extern tui_button_group_t *g_templates_buttons;
-extern ptr_vector_t *g_templates_hotkeys;
+// The state of the screen or dialog while it is open, empty otherwise: the
+// list and the text area that the handler and the list's hook need, the
+// button group, and the hotkey strings of its buttons (literals; the vector
+// alone is freed), which the handler frees when it leaves.
+struct templates_screen_t {
+    tui_checklist_t *list = nullptr;
+    tui_textarea_t *area = nullptr;
+    tui_button_group_t *buttons = nullptr;
+    scr_literals_ptr hotkeys;
+};
+extern templates_screen_t g_templates;
 
 // The screen, or with download_only the dialog; none when it cannot be made.
 tui_form_t *scr_templates_create(context_t *ctx);

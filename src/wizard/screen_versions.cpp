@@ -12,9 +12,7 @@
 #include "wizard/version_sets.h"
 #include "wizard/wizard.h"
 
-tui_checklist_t *g_versions_list = nullptr;
-tui_scrollbox_t *g_versions_info = nullptr;
-tui_button_group_t *g_versions_buttons = nullptr;
+versions_screen_t g_versions;
 
 namespace {
 
@@ -47,11 +45,7 @@ std::string list_header() {
            "</5> Components set <!5><#HL><#HL></5> Download size <!5><#HL><#HL><#HL><#HL>";
 }
 
-void release() {
-    g_versions_list = nullptr;
-    g_versions_info = nullptr;
-    g_versions_buttons = nullptr;
-}
+void release() { g_versions = {}; }
 
 version_t *current_version(tui_widget_t *list, const context_t *ctx) {
     return scr_versions_current(static_cast<tui_checklist_t *>(list), ctx);
@@ -59,8 +53,8 @@ version_t *current_version(tui_widget_t *list, const context_t *ctx) {
 
 // The screen's way out: the bindings go before the screen does.
 int leave_with(int result) {
-    tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_versions_buttons);
-    tui_clear_bindings(TUI_KIND_CHECKLIST, g_versions_list);
+    tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_versions.buttons);
+    tui_clear_bindings(TUI_KIND_CHECKLIST, g_versions.list);
     return result;
 }
 
@@ -169,33 +163,33 @@ tui_form_t *scr_versions_create(context_t *ctx) {
     scr_place_t place = scr_place(form);
     int row = place.y + 1 + lines->count + 1;
     std::string header = list_header();
-    g_versions_list =
+    g_versions.list =
         tui_checklist_create(form, place.x + 2, row, TUI_POS_RIGHT, LIST_ROWS, LIST_WIDTH,
                              header.c_str(), nullptr, 0, MARKS, MARK_COUNT, A_REVERSE, 1, 0);
-    if (g_versions_list != nullptr) {
-        scr_set_background(g_versions_list, SCR_PAIR_LIST);
-        tui_bind_key(TUI_KIND_CHECKLIST, g_versions_list, KEY_F(10), scr_versions_details_cb,
+    if (g_versions.list != nullptr) {
+        scr_set_background(g_versions.list, SCR_PAIR_LIST);
+        tui_bind_key(TUI_KIND_CHECKLIST, g_versions.list, KEY_F(10), scr_versions_details_cb,
                      ctx);
-        g_versions_info = scr_versions_fill(g_versions_list, 0, ctx) == 0
+        g_versions.info = scr_versions_fill(g_versions.list, 0, ctx) == 0
                               ? tui_scrollbox_create(form, TUI_POS_CENTER, row + LIST_ROWS,
                                                      INFO_ROWS, LIST_WIDTH, nullptr, 0, 0, 0)
                               : nullptr;
     }
-    if (g_versions_info != nullptr) {
-        scr_set_background(g_versions_info, SCR_PAIR_LIST);
-        g_versions_list->user_data = g_versions_info;
-        tui_widget_set_post_hook(g_versions_list, scr_versions_info_cb, ctx);
+    if (g_versions.info != nullptr) {
+        scr_set_background(g_versions.info, SCR_PAIR_LIST);
+        g_versions.list->user_data = g_versions.info;
+        tui_widget_set_post_hook(g_versions.list, scr_versions_info_cb, ctx);
         // The first row's description, as a key the list took would show it
         // (an Up passed to the list would ring the bell on its first row).
-        scr_versions_info_cb(TUI_KIND_CHECKLIST, g_versions_list, ctx, KEY_UP);
-        g_versions_buttons = scr_buttons_create(form, BUTTONS, BUTTON_COUNT, BUTTON_NEXT);
+        scr_versions_info_cb(TUI_KIND_CHECKLIST, g_versions.list, ctx, KEY_UP);
+        g_versions.buttons = scr_buttons_create(form, BUTTONS, BUTTON_COUNT, BUTTON_NEXT);
     }
-    if (g_versions_buttons == nullptr) {
+    if (g_versions.buttons == nullptr) {
         scr_screen_close(form);
         return nullptr;
     }
-    tui_form_set_focus(form, g_versions_list);
-    scr_bind_hotkeys(g_versions_buttons, HOTKEYS, BUTTON_COUNT, scr_versions_hotkey_cb);
+    tui_form_set_focus(form, g_versions.list);
+    scr_bind_hotkeys(g_versions.buttons, HOTKEYS, BUTTON_COUNT, scr_versions_hotkey_cb);
     return form;
 }
 

@@ -17,11 +17,14 @@ struct tui_scrollbox_t;
 struct tui_widget_t;
 struct version_t;
 
-// The screen's widgets while it is open (the information box is also the
-// list's user_data); none otherwise.
-extern tui_checklist_t *g_versions_list;
-extern tui_scrollbox_t *g_versions_info;
-extern tui_button_group_t *g_versions_buttons;
+// The screen's state while it is open: its widgets (the information box is
+// also the list's user_data); empty otherwise.
+struct versions_screen_t {
+    tui_checklist_t *list = nullptr;
+    tui_scrollbox_t *info = nullptr;
+    tui_button_group_t *buttons = nullptr;
+};
+extern versions_screen_t g_versions;
 
 tui_form_t *scr_versions_create(context_t *ctx);
 int scr_versions_handle_key(tui_widget_t *widget, int key, context_t *ctx);

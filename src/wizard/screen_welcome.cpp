@@ -11,7 +11,7 @@
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
-tui_button_group_t *g_welcome_buttons = nullptr;
+welcome_screen_t g_welcome;
 
 namespace {
 
@@ -54,7 +54,7 @@ int append_all(ptr_vector_t *lines, const char *const (&texts)[N]) {
     return 0;
 }
 
-void release() { g_welcome_buttons = nullptr; }
+void release() { g_welcome = {}; }
 
 // The first three checks, for their effects alone: the host's platform and
 // architecture, and the versions for it preselected.
@@ -127,13 +127,13 @@ tui_form_t *scr_welcome_create(context_t *ctx) {
         made = list != nullptr;
     }
     if (made)
-        g_welcome_buttons = scr_buttons_create(form, BUTTONS, 3, BUTTON_NEXT);
-    if (g_welcome_buttons == nullptr) {
+        g_welcome.buttons = scr_buttons_create(form, BUTTONS, 3, BUTTON_NEXT);
+    if (g_welcome.buttons == nullptr) {
         scr_screen_close(form);
         return nullptr;
     }
-    scr_bind_hotkeys(g_welcome_buttons, HOTKEYS, 3, scr_welcome_hotkey_cb);
-    tui_form_set_focus(form, g_welcome_buttons);
+    scr_bind_hotkeys(g_welcome.buttons, HOTKEYS, 3, scr_welcome_hotkey_cb);
+    tui_form_set_focus(form, g_welcome.buttons);
     return form;
 }
 

@@ -10,8 +10,11 @@ struct tui_button_group_t;
 struct tui_form_t;
 struct tui_widget_t;
 
-// The screen's button group while the screen is open; none otherwise.
-extern tui_button_group_t *g_welcome_buttons;
+// The screen's state while it is open: its button group; empty otherwise.
+struct welcome_screen_t {
+    tui_button_group_t *buttons = nullptr;
+};
+extern welcome_screen_t g_welcome;
 
 tui_form_t *scr_welcome_create(context_t *ctx);
 int scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx);

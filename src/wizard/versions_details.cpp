@@ -5,10 +5,13 @@
 #include "index/catalogue.h"
 #include "install/install.h"
 #include "tui/checklist.h"
+#include "tui/dialogs/dialog.h"
 #include "tui/form.h"
+#include "tui/input.h"
 #include "tui/pager.h"
 #include "tui/scrollbox.h"
 #include "wizard/look.h"
+#include "wizard/modal.h"
 #include "wizard/screen_templates.h"
 #include "wizard/screen_versions.h"
 #include "wizard/wizard.h"
@@ -17,6 +20,33 @@ namespace {
 
 const char *const VIEWER_BUTTONS[] = {"[ OK ]"};
 constexpr size_t VIEWER_NAME_MAX = 70;
+
+// The fetched file in a viewer over the screen.
+int show_notes(tui_form_t *form, const std::string &title, const std::string &path) {
+    unsigned long resizes = tui_resize_count();
+    tui_show_file(form, title.c_str(), path.c_str(), VIEWER_BUTTONS, 1);
+    return tui_resize_count() != resizes ? UI_DIALOG_RESIZED : 0;
+}
+
+// The template dialog for the version alone in selected_versions; then the
+// list shows its new set.
+int edit_templates(context_t *ctx) {
+    tui_form_t *dialog = scr_templates_create(ctx);
+    // A dialog that cannot be made leaves everything as it was.
+    if (dialog == nullptr)
+        return UI_DIALOG_UNANSWERED;
+    int result = scr_run_widgets(dialog, ctx, ctx->main_screen, scr_templates_handle_key);
+    scr_screen_close(dialog);
+    if (result == SCR_REBUILD)
+        return UI_DIALOG_RESIZED;
+    tui_checklist_t *list = g_versions.list;
+    scr_versions_fill(list, tui_checklist_get_current(list), ctx);
+    // The total follows the set that the dialog may have changed.
+    if (list->post_hook != nullptr)
+        list->post_hook(TUI_KIND_CHECKLIST, list, list->post_hook_data, KEY_UP);
+    tui_form_refresh(list->form);
+    return 0;
+}
 
 }  // namespace
 
@@ -33,11 +63,15 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     ctx_set_field(url, (std::string(ctx->repository) + v->release_notes).c_str());
     std::string title = scr_title_markup(scr_cut_text(v->name, VIEWER_NAME_MAX));
     op_result_t fetched = dl_fetch_file(form, url, ctx);
-    if (fetched == OP_ERROR)
+    if (fetched == OP_ERROR) {
         scr_show_error(form, ctx);
-    else if (fetched == OP_DONE)
-        tui_show_file(form, title.c_str(), url, VIEWER_BUTTONS, 1);
-    tui_form_refresh(form);
+        return 1;
+    }
+    std::string path = url;
+    if (fetched == OP_DONE)
+        scr_modal([title, path](tui_form_t *over) { return show_notes(over, title, path); }, form);
+    if (!scr_screens_stale())
+        tui_form_refresh(form);
     return 1;
 }
 
@@ -48,15 +82,5 @@ void scr_versions_edit_templates(tui_checklist_t *list, context_t *ctx) {
     ptr_vector_t *alone = scr_versions_new_selection(ctx);
     if (alone == nullptr || vec_append(alone, v) != 0)
         return;
-    // A dialog that cannot be made leaves everything as it was.
-    tui_form_t *dialog = scr_templates_create(ctx);
-    if (dialog == nullptr)
-        return;
-    scr_run_widgets(dialog, ctx, ctx->main_screen, scr_templates_handle_key);
-    scr_screen_close(dialog);
-    scr_versions_fill(list, tui_checklist_get_current(list), ctx);
-    // The total follows the set that the dialog may have changed.
-    if (list->post_hook != nullptr)
-        list->post_hook(TUI_KIND_CHECKLIST, list, list->post_hook_data, KEY_UP);
-    tui_form_refresh(list->form);
+    scr_modal([ctx](tui_form_t *) { return edit_templates(ctx); }, list->form);
 }

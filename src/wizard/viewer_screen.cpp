@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 #include "tui/dialogs/ui.h"
 #include "tui/input.h"
@@ -12,14 +12,8 @@
 
 namespace {
 
-// A vector of borrowed texts (literals).
-struct literals_free {
-    void operator()(ptr_vector_t *texts) const { vec_free(texts, nullptr); }
-};
-using literals_ptr = std::unique_ptr<ptr_vector_t, literals_free>;
-
-literals_ptr literals(const char *const *texts, int count) {
-    literals_ptr vector(vec_new());
+scr_literals_ptr literals(const char *const *texts, int count) {
+    scr_literals_ptr vector(vec_new());
     for (int i = 0; vector && i < count; ++i)
         if (vec_append(vector.get(), const_cast<char *>(texts[i])) != 0)
             vector.reset();
@@ -29,11 +23,11 @@ literals_ptr literals(const char *const *texts, int count) {
 }  // namespace
 
 tui_form_t *scr_viewer_open(const char *title, const scr_viewer_buttons_t &buttons,
-                            const ptr_vector_t *lines, ptr_vector_t **hotkeys,
+                            const ptr_vector_t *lines, scr_literals_ptr *hotkeys,
                             scr_release_fn release) {
-    scr_viewer_free_hotkeys(hotkeys);
-    literals_ptr labels = literals(buttons.labels, buttons.count);
-    literals_ptr keys = literals(buttons.hotkeys, buttons.count);
+    hotkeys->reset();
+    scr_literals_ptr labels = literals(buttons.labels, buttons.count);
+    scr_literals_ptr keys = literals(buttons.hotkeys, buttons.count);
     if (!labels || !keys)
         return nullptr;
     const std::string markup = scr_title_markup(title);
@@ -41,17 +35,17 @@ tui_form_t *scr_viewer_open(const char *title, const scr_viewer_buttons_t &butto
         ui_viewer_create(markup.c_str(), labels.get(), buttons.count - 1, keys.get(), lines);
     if (form == nullptr)
         return nullptr;
-    *hotkeys = keys.release();
+    *hotkeys = std::move(keys);
     return scr_screen_adopt(form, release);
 }
 
-void scr_viewer_leave(tui_widget_t *pager, ptr_vector_t **hotkeys) {
+void scr_viewer_leave(tui_widget_t *pager, scr_literals_ptr *hotkeys) {
     if (scr_is_kind(pager, TUI_KIND_PAGER))
         tui_clear_bindings(TUI_KIND_PAGER, pager);
-    scr_viewer_free_hotkeys(hotkeys);
+    hotkeys->reset();
 }
 
-int scr_viewer_button(tui_widget_t *pager, int button, ptr_vector_t **hotkeys) {
+int scr_viewer_button(tui_widget_t *pager, int button, scr_literals_ptr *hotkeys) {
     if (button < 0 || button == SCR_VIEWER_QUIT)
         return SCR_QUIT;
     if (button == SCR_VIEWER_BACK) {
@@ -59,11 +53,6 @@ int scr_viewer_button(tui_widget_t *pager, int button, ptr_vector_t **hotkeys) {
         return SCR_BACK;
     }
     return button == SCR_VIEWER_FORWARD ? SCR_VIEWER_ACT : SCR_STAY;
-}
-
-void scr_viewer_free_hotkeys(ptr_vector_t **hotkeys) {
-    vec_free(*hotkeys, nullptr);
-    *hotkeys = nullptr;
 }
 
 int scr_add_lines(ptr_vector_t *lines, std::initializer_list<std::string> texts) {

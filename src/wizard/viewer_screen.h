@@ -1,9 +1,9 @@
 // What the summary and the installation screen share: a viewer
 // (tui/dialogs/viewer.h) made an open screen, with its hotkey strings kept
-// in a global of the screen until a run leads away from it, and the
-// formatting of their lines. Ownership as in wizard/wizard.h: the viewer's
-// form owns its window and pager; a hotkey vector holds literals and is
-// freed without them.
+// in the screen's state until a run leads away from it, and the formatting
+// of their lines. Ownership as in wizard/wizard.h: the viewer's form owns
+// its window and pager; a hotkey vector holds literals and is freed without
+// them.
 #pragma once
 
 #include <initializer_list>
@@ -11,6 +11,7 @@
 
 #include "core/context.h"
 #include "core/vector.h"
+#include "wizard/look.h"
 #include "wizard/wizard.h"
 
 struct tui_form_t;
@@ -25,15 +26,15 @@ struct scr_viewer_buttons_t {
 
 // The viewer of the lines (markup) under the title (its words; set in the
 // top border) with the buttons, the last one current, as an open screen
-// with release. *hotkeys, the screen's global, gets the vector of the
+// with release. *hotkeys, in the screen's state, gets the vector of the
 // hotkey strings. None when something cannot be made; *hotkeys is then
 // none.
 tui_form_t *scr_viewer_open(const char *title, const scr_viewer_buttons_t &buttons,
-                            const ptr_vector_t *lines, ptr_vector_t **hotkeys,
+                            const ptr_vector_t *lines, scr_literals_ptr *hotkeys,
                             scr_release_fn release);
 // Before a run leads away: the pager's key bindings cleared and the hotkey
 // vector freed.
-void scr_viewer_leave(tui_widget_t *pager, ptr_vector_t **hotkeys);
+void scr_viewer_leave(tui_widget_t *pager, scr_literals_ptr *hotkeys);
 // The buttons every viewer screen shares, in this order: Quit, Back, then
 // its forward action.
 enum { SCR_VIEWER_QUIT = 0, SCR_VIEWER_BACK = 1, SCR_VIEWER_FORWARD = 2 };
@@ -42,9 +43,7 @@ constexpr int SCR_VIEWER_ACT = -1;
 // The first step of a viewer screen's handler: Escape (-1) and Quit give
 // SCR_QUIT; Back gives SCR_BACK after scr_viewer_leave; the forward button
 // gives SCR_VIEWER_ACT; any other SCR_STAY.
-int scr_viewer_button(tui_widget_t *pager, int button, ptr_vector_t **hotkeys);
-// Frees the hotkey vector (none: nothing) and resets the global.
-void scr_viewer_free_hotkeys(ptr_vector_t **hotkeys);
+int scr_viewer_button(tui_widget_t *pager, int button, scr_literals_ptr *hotkeys);
 
 // Appends copies of the texts; -1 when one cannot be stored.
 int scr_add_lines(ptr_vector_t *lines, std::initializer_list<std::string> texts);

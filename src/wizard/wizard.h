@@ -42,7 +42,9 @@
 // - A nested run (a dialog's own loop) that sees a terminal resize leaves it
 //   counted (tui_resize_count); the run loops compare the count around each
 //   handler call, so the resize rebuilds the screen once the handler
-//   returns.
+//   returns. A dialog over the screen goes through scr_modal
+//   (wizard/modal.h): one that a resize closes is shown again over the
+//   rebuilt screen, and a handler draws nothing more on its screen then.
 #pragma once
 
 #include <string_view>
@@ -59,6 +61,11 @@ extern const wizard_screen_t WIZARD_SCREENS[WIZ_SCREEN_COUNT];
 // The state loop over the main form; ends the program (status 0 when the
 // wizard finished, 1 when a screen could not be built the first time).
 [[noreturn]] void wizard_main(context_t *ctx);
+// From now on the main form (none: no more) is laid out anew once for each
+// resize, and a dialog that a resize closes over a screen is left to be
+// shown again over the rebuilt screen; one over the main form alone is made
+// again at once for the new size.
+void scr_follow_terminal(tui_form_t *main_form);
 
 // The two run loops; each returns SCR_NEXT, SCR_BACK or SCR_REBUILD and ends
 // the program with status 0 when the user confirms the exit question. The
@@ -128,3 +135,7 @@ void scr_screen_close(tui_form_t *form);
 // Closes every open screen, the last opened first.
 void scr_screen_close_all();
 int scr_screen_open_count();
+// Whether an open screen was made before the terminal's last resize: the
+// terminal may no longer hold its windows, and nothing is drawn on it until
+// the state loop has rebuilt it.
+bool scr_screens_stale();

@@ -6,13 +6,20 @@
 #include "tui/dialogs/main_form.h"
 #include "tui/dialogs/progress_dialog.h"
 #include "tui/input.h"
+#include "wizard/look.h"
+#include "wizard/wizard.h"
 
 namespace {
 
+// The form under the dialog is drawn again, unless a resize has left it to
+// be rebuilt.
 void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
     ui_progress_destroy(dialog);
-    tui_form_refresh(form);
+    if (!scr_screens_stale())
+        tui_form_refresh(form);
 }
+
+void error_dialog(tui_form_t *form, const char *text) { scr_error_dialog(nullptr, form, text); }
 
 // The descriptor curses reads the keys from.
 int keyboard_fd() { return tui_input_fd(); }
@@ -35,7 +42,7 @@ const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
     .set_total_bar = ui_progress_set_total_bar,
     .redraw = ui_progress_redraw,
     .destroy = destroy_dialog,
-    .error_dialog = ui_error_dialog,
+    .error_dialog = error_dialog,
 };
 
 const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {

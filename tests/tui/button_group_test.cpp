@@ -348,13 +348,15 @@ TEST_F(ButtonGroupTest, MovesWithItsShadow) {
     group->ops->move(group, TUI_POS_CENTER, TUI_POS_BOTTOM, 0, 1);
     EXPECT_EQ(getbegy(group->window.get()), 22);
     EXPECT_EQ(getbegx(group->window.get()), 1);
-    // The shadow follows to the last row, cut by the screen's edge.
-    ASSERT_NE(group->shadow_window, nullptr);
-    EXPECT_EQ(getbegy(group->shadow_window.get()), 23);
+    // On the last rows the shadow finds no room below the group: none is
+    // made past the screen's edge.
+    EXPECT_EQ(group->shadow_window, nullptr);
     EXPECT_EQ(screen.find("[ Next ]").y, 23);
 
-    // The background is the group's window's; the shadow keeps its own.
+    // Back where there is room, so is the shadow. The background is the
+    // group's window's; the shadow keeps its own.
     group->ops->move(group, 1, 10, 0, 0);
+    ASSERT_NE(group->shadow_window, nullptr);
     chtype shadow_background = getbkgd(group->shadow_window.get());
     group->ops->set_background(group, COLOR_PAIR(57));
     EXPECT_EQ(PAIR_NUMBER(getbkgd(group->window.get())), 57);

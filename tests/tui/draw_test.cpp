@@ -261,3 +261,44 @@ TEST_F(DrawTest, ShiftMovesWindowsAndSubwindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowBoundsTest, NoWindowIsMadeOrDrawnPastTheTerminal) {
+    PtyScreen screen(10, 40);
+    const struct {
+        int height, width, y, x;
+        bool made;
+    } boxes[] = {
+        {10, 40, 0, 0, true},  {3, 5, 7, 35, true},   {3, 5, 8, 35, false}, {3, 5, 7, 36, false},
+        {3, 5, -1, 0, false},  {3, 5, 0, -1, false},  {0, 5, 0, 0, false},  {11, 1, 0, 0, false},
+    };
+    for (const auto &b : boxes) {
+        WINDOW *window = tui_window_new(b.height, b.width, b.y, b.x);
+        EXPECT_EQ(window != nullptr, b.made) << b.height << "x" << b.width << " at " << b.y << ","
+                                             << b.x;
+        if (window != nullptr)
+            delwin(window);
+    }
+
+    // A window that a shrink leaves past the right edge is not drawn, not
+    // even its part that the terminal still holds, until it fits again.
+    WINDOW *window = tui_window_new(3, 20, 2, 15);
+    ASSERT_NE(window, nullptr);
+    mvwaddstr(window, 1, 0, "left part");
+    screen.set_size(10, 30);
+    resize_term(10, 30);
+    EXPECT_FALSE(tui_window_on_screen(window));
+    tui_refresh(window);
+    tui_window_erase(window);
+    mvwaddstr(window, 1, 0, "left part");
+    tui_refresh(window);
+    EXPECT_FALSE(screen.contains("left part")) << screen.text();
+    screen.set_size(10, 40);
+    resize_term(10, 40);
+    tui_refresh(window);
+    EXPECT_EQ(screen.row(3), std::string(15, ' ') + "left part");
+    delwin(window);
+}
+
+}  // namespace

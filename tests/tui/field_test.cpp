@@ -360,13 +360,17 @@ TEST_F(FieldTest, RunReadsTheTerminal) {
 
 TEST_F(FieldTest, AResizeEndsARunAndReachesTheCaller) {
     tui_field_t *field = make();
+    unsigned long before = tui_resize_count();
     int got = screen.resize_while_blocked(30, 90, [&] {
         return tui_field_run(field, nullptr) == nullptr ? 0 : 1;
     });
     EXPECT_EQ(got, 0);
     EXPECT_EQ(field->exit_copy, TUI_EXIT_ESCAPE);
-    // The screen under the prompt learns of it at its next read.
-    EXPECT_EQ(tui_read_key(field), KEY_RESIZE);
+    // The screen under the prompt finds it counted, once: its next read is
+    // the next key, not the same resize again.
+    EXPECT_EQ(tui_resize_count(), before + 1);
+    screen.feed({'x'});
+    EXPECT_EQ(tui_read_key(field), 'x');
     EXPECT_EQ(g_resize_pending, 0);
     EXPECT_EQ(COLS, 90);
 }

@@ -201,10 +201,11 @@ TEST_F(LabelTest, ShadowLiesOneDownOneRight) {
     EXPECT_EQ(screen.cell(3, 7).pair, 0);
     EXPECT_EQ(screen.cell(2, 7).pair, 29);
 
-    // In the lower-right corner the shadow is cut by the screen's edge.
+    // In the lower-right corner the shadow would lie past the screen's edge:
+    // none is made, and the label stands without it.
     tui_label_t *corner = make({"abc"}, 40, 12, 1, 1);
     ASSERT_NE(corner, nullptr);
-    ASSERT_NE(corner->shadow_window, nullptr);
+    EXPECT_EQ(corner->shadow_window, nullptr);
     corner->ops->set_background(corner, COLOR_PAIR(57));
     tui_label_run(corner);
     EXPECT_EQ(screen.row(10), std::string(35, ' ') + "│abc│");
@@ -228,10 +229,11 @@ TEST_F(LabelTest, MovesWithItsShadow) {
     } cases[] = {
         {10, 4, 0, 10, 4, 7},
         {3, -2, 1, 13, 2, 7},
-        // Clamped so that the box stays on the form. Its shadow lies past
-        // the screen's edge there: none of it shows, and none is left
+        // Clamped so that the box stays on the form. Its shadow would lie
+        // past the screen's edge there: it is not made, and none is left
         // behind at the old place.
         {100, 100, 0, 35, 9, 0},
+        // It comes back where there is room.
         {TUI_POS_LEFT, TUI_POS_TOP, 0, 0, 0, 7},
     };
     for (const auto &c : cases) {
@@ -241,9 +243,11 @@ TEST_F(LabelTest, MovesWithItsShadow) {
         EXPECT_EQ(label->y, c.at_y);
         EXPECT_EQ(screen.find("│abc│").x, c.at_x);
         EXPECT_EQ(screen.find("│abc│").y, c.at_y + 1);
-        ASSERT_NE(label->shadow_window, nullptr);
-        EXPECT_EQ(getbegx(label->shadow_window.get()), c.at_x + 1);
-        EXPECT_EQ(getbegy(label->shadow_window.get()), c.at_y + 1);
+        ASSERT_EQ(label->shadow_window != nullptr, c.shadow_cells > 0);
+        if (c.shadow_cells > 0) {
+            EXPECT_EQ(getbegx(label->shadow_window.get()), c.at_x + 1);
+            EXPECT_EQ(getbegy(label->shadow_window.get()), c.at_y + 1);
+        }
         EXPECT_EQ(cells_of_pair(screen, 0), c.shadow_cells);
         EXPECT_EQ(cells_of_pair(screen, 57), 15);
     }

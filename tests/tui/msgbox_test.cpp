@@ -356,17 +356,18 @@ TEST_F(MsgboxTest, HooksAndTheFormRedrawKey) {
 }
 
 TEST_F(MsgboxTest, WiderThanTheTerminal) {
-    // The terminal cuts the box at its edge; the buttons, in the middle of
-    // the row, still show and choose.
+    // No window is made past the screen's edge: the box is not made (the
+    // program's dialog runner cuts its rows to the terminal first).
     std::string wide(100, 'w');
-    tui_msgbox_t *box = make({wide.c_str()}, {"[ OK ]"});
+    EXPECT_EQ(make({wide.c_str()}, {"[ OK ]"}), nullptr);
+    EXPECT_EQ(form->widget_count, 0);
+    std::string fits(78, 'w');
+    tui_msgbox_t *box = make({fits.c_str()}, {"[ OK ]"});
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->box_width, 102);
     EXPECT_EQ(getbegx(box->window.get()), 0);
-    screen.feed_click(13, 50);
+    screen.feed_click(13, 40);
     EXPECT_EQ(tui_msgbox_run(box, nullptr), 0);
-    EXPECT_EQ(screen.row(11), "│" + std::string(79, 'w'));
-    EXPECT_EQ(screen.find("[ OK ]").x, 48);
+    EXPECT_EQ(screen.row(11), "│" + fits + "│");
 }
 
 TEST_F(MsgboxTest, MovesWithItsShadow) {
@@ -383,10 +384,12 @@ TEST_F(MsgboxTest, MovesWithItsShadow) {
     box->ops->move(box, TUI_POS_RIGHT, TUI_POS_BOTTOM, 0, 1);
     EXPECT_EQ(getbegx(box->window.get()), 59);
     EXPECT_EQ(getbegy(box->window.get()), 20);
-    ASSERT_NE(box->shadow_window, nullptr);  // cut by the screen's edge
-    EXPECT_EQ(getbegx(box->shadow_window.get()), 60);
-    EXPECT_EQ(getbegy(box->shadow_window.get()), 21);
+    // In the corner the shadow would lie past the screen's edge: none.
+    EXPECT_EQ(box->shadow_window, nullptr);
     EXPECT_EQ(screen.find("[ Yes ] [ No ]").y, 23);
+    box->ops->move(box, TUI_POS_CENTER, TUI_POS_CENTER, 0, 1);
+    ASSERT_NE(box->shadow_window, nullptr);
+    EXPECT_EQ(getbegx(box->shadow_window.get()), 30);
 }
 
 TEST_F(MsgboxTest, CreationLimitsSettersAndGetters) {

@@ -707,12 +707,15 @@ TEST_F(PagerTest, ShowLines) {
     EXPECT_TRUE(screen.wait_for_output("Summary"));
     screen.feed({27});
     EXPECT_EQ(tui_show_lines(form, nullptr, texts.data(), 40, ok.data(), 2, 1), -1);
-    // A resize ends the viewer and reaches the screen under it.
+    // A resize ends the viewer and reaches the screen under it, counted
+    // once.
+    unsigned long resizes = tui_resize_count();
     int got = screen.resize_while_blocked(30, 90, [&] {
         return tui_show_lines(form, "<C>Summary", texts.data(), 40, ok.data(), 2, 1);
     });
     EXPECT_EQ(got, -1);
-    EXPECT_EQ(g_resize_pending, 1);
+    EXPECT_EQ(tui_resize_count(), resizes + 1);
+    EXPECT_EQ(g_resize_pending, 0);
     EXPECT_EQ(tui_show_lines(nullptr, nullptr, nullptr, 0, nullptr, 0, 1), -1);
 }
 

@@ -534,13 +534,17 @@ TEST_F(ScrollboxTest, AResizeEndsARunAndReachesTheCaller) {
     tui_scrollbox_t *box = make(4, 20);
     ASSERT_NE(box, nullptr);
     set(box, numbered(20));
+    unsigned long before = tui_resize_count();
     screen.resize_while_blocked(30, 90, [&] {
         tui_scrollbox_run(box, nullptr);
         return 0;
     });
     EXPECT_EQ(box->exit_copy, TUI_EXIT_ESCAPE);
     EXPECT_EQ(box->result_value.number, -1);
-    EXPECT_EQ(tui_read_key(box), KEY_RESIZE);
+    // Counted once for the caller; its next read is the next key.
+    EXPECT_EQ(tui_resize_count(), before + 1);
+    screen.feed({'x'});
+    EXPECT_EQ(tui_read_key(box), 'x');
     EXPECT_EQ(g_resize_pending, 0);
     EXPECT_EQ(COLS, 90);
 }
@@ -680,13 +684,17 @@ TEST_F(ScrollboxSave, SaveAsksForTheNameAndReports) {
     // The box shows again where the question stood.
     EXPECT_EQ(screen.row(0), "first");
 
-    // A resize ends the question as Escape does and reaches the caller.
+    // A resize ends the question as Escape does and reaches the caller,
+    // counted once.
+    unsigned long before = tui_resize_count();
     screen.resize_while_blocked(30, 90, [&] {
         tui_scrollbox_save(box);
         return 0;
     });
     EXPECT_EQ(g_notice.calls, 2);
-    EXPECT_EQ(tui_read_key(box), KEY_RESIZE);
+    EXPECT_EQ(tui_resize_count(), before + 1);
+    screen.feed({'x'});
+    EXPECT_EQ(tui_read_key(box), 'x');
     EXPECT_EQ(form->widget_count, 1);
 
     // Without a hook the outcome shows nothing.

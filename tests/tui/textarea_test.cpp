@@ -362,12 +362,16 @@ TEST_F(TextAreaTest, RunOverAListAndTheTerminal) {
     EXPECT_EQ(bells( [&] { result = tui_textarea_run(area, nullptr); }), 0);
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result, "abc");
+    unsigned long before = tui_resize_count();
     int got = screen.resize_while_blocked(30, 90, [&] {
         return tui_textarea_run(area, nullptr) == nullptr ? 0 : 1;
     });
     EXPECT_EQ(got, 0);
     EXPECT_EQ(area->exit_copy, TUI_EXIT_ESCAPE);
-    EXPECT_EQ(tui_read_key(area), KEY_RESIZE);
+    // Counted once for the screen under the area.
+    EXPECT_EQ(tui_resize_count(), before + 1);
+    screen.feed({'x'});
+    EXPECT_EQ(tui_read_key(area), 'x');
     EXPECT_EQ(g_resize_pending, 0);
 }
 

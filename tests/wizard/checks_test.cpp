@@ -196,17 +196,17 @@ TEST_F(ChecksTest, EachVerdictShowsItsLinesRowsAndButtons) {
         }
         EXPECT_EQ(std::count(row.begin(), row.end(), '['), static_cast<long>(c.buttons.size()));
         // The third button is current and the group has the focus.
-        ASSERT_NE(g_checks_buttons, nullptr);
-        EXPECT_EQ(tui_button_group_get_current(g_checks_buttons), 2);
-        EXPECT_EQ(tui_form_get_focus(form), g_checks_buttons);
+        ASSERT_NE(g_checks.buttons, nullptr);
+        EXPECT_EQ(tui_button_group_get_current(g_checks.buttons), 2);
+        EXPECT_EQ(tui_form_get_focus(form), g_checks.buttons);
         // The bar is full: every one of its 62 cells reversed.
         int filled = 0;
         for (int x = 9; x < 71; ++x)
             filled += (screen_.cell(7, x).attrs & A_REVERSE) != 0;
         EXPECT_EQ(filled, 62);
         scr_screen_close(form);
-        EXPECT_EQ(g_checks_buttons, nullptr);
-        EXPECT_EQ(g_checks_hotkeys, nullptr);
+        EXPECT_EQ(g_checks.buttons, nullptr);
+        EXPECT_EQ(g_checks.hotkeys, nullptr);
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(ChecksTest, TheKeysOfEachVerdictLeadWhereTheButtonsSay) {
         ctx_->wizard_state = WIZ_CHECKS;
         scr_checks_leave(result, ctx_.get());
         EXPECT_EQ(ctx_->wizard_state, c.next_state);
-        EXPECT_EQ(g_checks_hotkeys, nullptr);
+        EXPECT_EQ(g_checks.hotkeys, nullptr);
     }
 }
 
@@ -274,10 +274,10 @@ TEST_F(ChecksTest, TheDetailsGoAndTheScreenComesBack) {
     int widgets = live(g_tui_all_widgets);
     key(27);
     push();
-    scr_checks_show_details(g_checks_buttons, ctx_.get());
+    scr_checks_show_details(g_checks.buttons, ctx_.get());
     EXPECT_EQ(live(g_tui_all_widgets), widgets);
     EXPECT_EQ(screen_.text(), before);
-    EXPECT_EQ(tui_form_get_focus(form), g_checks_buttons);
+    EXPECT_EQ(tui_form_get_focus(form), g_checks.buttons);
     scr_screen_close(form);
 }
 
@@ -314,7 +314,7 @@ TEST_F(ChecksTest, ARebuildShowsTheSavedRunWithoutRunningTheChecks) {
     EXPECT_EQ(hardware.x, 50 - 31);
     EXPECT_EQ(screen_.row(hardware.y), std::string(17, ' ') + "│ " + shown(lines[3]) + " │");
     EXPECT_TRUE(screen_.contains("[ Ignore ]"));
-    EXPECT_EQ(tui_button_group_get_current(g_checks_buttons), 2);
+    EXPECT_EQ(tui_button_group_get_current(g_checks.buttons), 2);
     key('i');
     EXPECT_EQ(run(form, scr_checks_handle_key), SCR_NEXT);
 }
@@ -326,7 +326,7 @@ TEST_F(ChecksTest, AVerdictWithoutButtonsCannotBeBuilt) {
     EXPECT_EQ(create(), nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
     EXPECT_EQ(live(g_tui_all_widgets), widgets);
-    EXPECT_EQ(g_checks_hotkeys, nullptr);
+    EXPECT_EQ(g_checks.hotkeys, nullptr);
 }
 
 // The hardware list from the repository, fetched before the checks that

@@ -17,8 +17,6 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const COMPONENTS = "┤ Select Calivane Orvelle Components ├";
-
 struct ContextFree {
     void operator()(context_t *ctx) const { ctx_free(ctx); }
 };
@@ -148,6 +146,36 @@ void walk_checks(const testkit::RepoOptions &options) {
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     ASSERT_TRUE(w.quit("y"));
+    EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
+}
+
+TEST(ChecksWalkTest, AResizeWhileTheHardwareListIsFetchedBuildsTheScreenForTheNewSize) {
+    // A hardware list that takes seconds to come: the terminal grows while
+    // its progress dialog shows over the screen being built.
+    testkit::RepoOptions options = index_only();
+    options.limit_rate = "20k";
+    testkit::FixtureRepo repo(options);
+    std::string list = repo.file("hcl/host.txt");
+    for (int i = 0; i < 2500; ++i)
+        list += "ffff ffff padding-device\n";
+    repo.write("hcl/host.txt", list);
+    WizardSession w(repository_conf(repo.url()));
+    ASSERT_TRUE(w.wait_for("[ Configure settings ]")) << w.screen();
+    w.text("N");
+    ASSERT_TRUE(w.wait_for("┤ Downloading files ├")) << w.screen();
+    const int x = place_on_screen(w.screen(), CHECKS).x;
+    ASSERT_GE(x, 0) << w.screen();
+    w.tmux().resize(100, 30);
+    // Once the list is in, the screen stands in the middle of the new size,
+    // the checks run once.
+    ASSERT_TRUE(w.wait_for("[ Back ]")) << w.screen();
+    EXPECT_TRUE(w.wait_until(
+        [&](const std::string &s) { return place_on_screen(s, CHECKS).x == x + 10; }))
+        << w.screen();
+    EXPECT_EQ(hardware_list_fetches(repo.web()), 1u);
+    w.text("q");
+    ASSERT_TRUE(w.wait_for("Exit now?")) << w.screen();
+    w.text("y");
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }
 

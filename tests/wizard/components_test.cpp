@@ -149,9 +149,9 @@ TEST_F(ComponentsTest, TheFirstVisitOffersTheDefaultSetWithTheSizesOfEach) {
         << text;
     EXPECT_NE(text.find("( ) Custom"), std::string::npos) << text;
     EXPECT_NE(text.find("[< Next >]"), std::string::npos) << text;
-    EXPECT_EQ(tui_radiolist_get_current(g_components_radio), 0);
-    EXPECT_EQ(tui_button_group_get_current(g_components_buttons), 2);
-    EXPECT_EQ(tui_form_get_focus(form), g_components_buttons);
+    EXPECT_EQ(tui_radiolist_get_current(g_components.radio), 0);
+    EXPECT_EQ(tui_button_group_get_current(g_components.buttons), 2);
+    EXPECT_EQ(tui_form_get_focus(form), g_components.buttons);
     // Building left the version with the marks of the stored set.
     EXPECT_EQ(marks(version_), (std::vector<int>{1, 1, 0}));
 
@@ -160,8 +160,8 @@ TEST_F(ComponentsTest, TheFirstVisitOffersTheDefaultSetWithTheSizesOfEach) {
     EXPECT_EQ(run_and_leave(form, &result), WIZ_SUMMARY);
     EXPECT_EQ(result, SCR_NEXT);
     EXPECT_EQ(ctx_->template_set, TEMPLATE_SET_DEFAULT);
-    EXPECT_EQ(g_components_radio, nullptr);
-    EXPECT_EQ(g_components_buttons, nullptr);
+    EXPECT_EQ(g_components.radio, nullptr);
+    EXPECT_EQ(g_components.buttons, nullptr);
 }
 
 TEST_F(ComponentsTest, TheSetsLeadOnWithTheirMarks) {
@@ -233,12 +233,12 @@ TEST_F(ComponentsTest, ARebuildKeepsTheSetAndResetsHandMadeMarks) {
     EXPECT_EQ(marks(version_), (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(run_resized(form, scr_components_handle_key, 30, 100), SCR_REBUILD);
     EXPECT_EQ(live(g_tui_all_widgets), widgets);
-    EXPECT_EQ(g_components_radio, nullptr);
+    EXPECT_EQ(g_components.radio, nullptr);
 
     form = create();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(tui_radiolist_get_selected(g_components_radio), TEMPLATE_SET_CUSTOM);
-    EXPECT_EQ(tui_radiolist_get_current(g_components_radio), TEMPLATE_SET_CUSTOM);
+    EXPECT_EQ(tui_radiolist_get_selected(g_components.radio), TEMPLATE_SET_CUSTOM);
+    EXPECT_EQ(tui_radiolist_get_current(g_components.radio), TEMPLATE_SET_CUSTOM);
     EXPECT_NE(screen_.text().find("(*) Custom"), std::string::npos) << screen_.text();
     EXPECT_EQ(screen_.find("┤ Select Calivane Orvelle Components ├").y, 15 - 9);
     int result = 0;

@@ -63,7 +63,7 @@ TEST_F(InstallScreenTest, TheLinesTitleAndButtons) {
     testkit::ScreenPos install = screen_.find("[ Install ]");
     EXPECT_TRUE(screen_.cell(install.y, install.x + 2).attrs & A_REVERSE);
     scr_screen_close(form);
-    EXPECT_EQ(g_install_hotkeys, nullptr);
+    EXPECT_EQ(g_install.hotkeys, nullptr);
 }
 
 TEST_F(InstallScreenTest, BackLeadsToTheSummaryAndQuitAsksFirst) {
@@ -87,7 +87,7 @@ TEST_F(InstallScreenTest, BackLeadsToTheSummaryAndQuitAsksFirst) {
         if (c.click != nullptr)
             click_on(c.click);
         EXPECT_EQ(run_viewer(form, scr_install_handle_button), SCR_BACK) << c.keys.front();
-        EXPECT_EQ(g_install_hotkeys, nullptr);
+        EXPECT_EQ(g_install.hotkeys, nullptr);
         scr_install_leave(SCR_BACK, ctx_.get());
         EXPECT_EQ(ctx_->wizard_state, WIZ_SUMMARY);
     }

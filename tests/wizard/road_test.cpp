@@ -7,15 +7,11 @@
 #include <filesystem>
 #include <set>
 
-#include "wizard_session.h"
+#include "resize_walk.h"
 
 namespace {
 
 using namespace wizard_test;
-
-const char *const DOWNLOAD_ONLY = "Download only (e.g. for the installation on another computer)";
-const char *const COMPONENTS = "┤ Select Calivane Orvelle Components ├";
-const char *const TEMPLATES = "┤ Select templates ├";
 
 std::set<std::string> files_under(const std::string &dir) {
     std::set<std::string> files;
@@ -48,21 +44,14 @@ void resize_keeps(WizardSession &w, const std::string &title) {
 TEST(RoadTest, DownloadOnlyLeavesWhatTheDownloadCommandLeaves) {
     testkit::FixtureRepo repo(index_only());
     const std::string arch = testkit::FixtureRepo::host_arch();
-    const std::string host = "4.7.0 Linux/" + arch;
+    const std::string host = host_version();
     WizardSession w(repository_conf(repo.url()));
-    ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    ASSERT_TRUE(w.click(DOWNLOAD_ONLY)) << w.screen();
-    ASSERT_TRUE(w.wait_for(std::string("(*)  ") + DOWNLOAD_ONLY)) << w.screen();
-    w.keys({"Enter"});
-    ASSERT_TRUE(w.wait_for(VERSIONS)) << w.screen();
+    ASSERT_TRUE(w.reach_versions()) << w.screen();
     ASSERT_TRUE(w.wait_for("[o] " + host)) << w.screen();
 
     // Space on the host's row cycles its set through Full and None back to
     // the default.
-    std::string shown = w.screen();
-    const int below_first = place_on_screen(shown, host).y - place_on_screen(shown, "Version").y - 1;
-    for (int i = 0; i < below_first; ++i)
-        w.keys({"Down"});
+    ASSERT_TRUE(w.go_to_row(host)) << w.screen();
     for (const char *mark : {"[x] ", "[ ] ", "[o] "}) {
         w.keys({"Space"});
         ASSERT_TRUE(w.wait_for(mark + host)) << mark << "\n" << w.screen();
@@ -194,6 +183,37 @@ TEST(RoadTest, InstallRunsTheInstallerOnTheTerminalAndEndsWithItsStatus) {
     const std::vector<std::string> fds = lines_of_file(record / "install-fds");
     ASSERT_FALSE(fds.empty());
     EXPECT_EQ(fds[0].rfind("0 /dev/pts/", 0), 0u) << fds[0];
+}
+
+TEST(RoadTest, TheDownloadsReportIsShownAgainOverTheSummaryRebuilt) {
+    walk_through_resizes({
+        .name = "the summary's information dialog",
+        .reach =
+            [](WizardSession &w) {
+                if (!w.reach_versions() || !w.wait_for("[o] " + host_version()))
+                    return false;
+                w.keys({"Enter"});
+                if (!w.wait_for(SUMMARY) || !w.wait_for("[ Download ]"))
+                    return false;
+                w.text("d");
+                return w.wait_for("have been successfully downloaded to the");
+            },
+        .shown = "have been successfully downloaded to the",
+        .under = SUMMARY,
+        .answer =
+            [](WizardSession &w, testkit::FixtureRepo &) {
+                // Its OK ends the road, once, after the one download.
+                w.keys({"Enter"});
+                EXPECT_EQ(w.tmux().wait_exit(60000), 0) << w.screen();
+                const std::string dir =
+                    w.home() + "/calivane/download/Linux/" + testkit::FixtureRepo::host_arch();
+                EXPECT_TRUE(testkit::exists(dir + "/README"));
+                // One build failed, at 40 x 12; its error then followed the
+                // terminal.
+                EXPECT_EQ(lines_with(w.log(), "[WARN] [general] error creating screen"), 1u)
+                    << w.log();
+            },
+    });
 }
 
 }  // namespace

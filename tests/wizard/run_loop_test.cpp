@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/log.h"
 #include "tui/pager.h"
 #include "wizard/look.h"
 #include "wizard_pty.h"
@@ -153,6 +154,49 @@ TEST_F(RunLoopTest, AResizeRebuildsAlsoWhenANestedDialogTookIt) {
     EXPECT_EQ(g_dialog_result, SCR_REBUILD);
     EXPECT_EQ(g_sample.releases, 2);
     EXPECT_EQ(scr_screen_open_count(), 0);
+}
+
+TEST_F(RunLoopTest, ADialogThatAResizeClosesIsShownAgainOverTheRebuiltScreen) {
+    scr_follow_terminal(main_);
+    // Escape asks whether to exit; the terminal grows while it is asked.
+    key(27);
+    EXPECT_EQ(run_resized(sample(), sample_handler, 30, 100), SCR_REBUILD);
+    ASSERT_TRUE(scr_modal_kept());
+    EXPECT_FALSE(screen_.contains("Exit now?")) << screen_.text();
+    // Until the screen is rebuilt no other dialog goes before it.
+    tui_form_t *stale = sample();
+    std::string error = "[test] after the question";
+    log_message(LOG_WARN, "%s", error.c_str());
+    screen_.resize_now(30, 100);
+    EXPECT_EQ(tui_read_key(g_sample.buttons), KEY_RESIZE);
+    scr_show_error(stale, ctx_.get());
+    EXPECT_FALSE(screen_.contains(error)) << screen_.text();
+    scr_screen_close(stale);
+
+    // Over the rebuilt screen: the question first, centred on the new size,
+    // then the error; the run's own result comes after them.
+    tui_form_t *form = sample();
+    tui_form_refresh(form);
+    scr_modal_then(SCR_NEXT);
+    testkit::ScreenPos question, shown_error;
+    int result = screen_.while_blocked(
+        [&] {
+            question = screen_.find("Exit now?");
+            screen_.type("n");
+            ASSERT_TRUE(screen_.wait_for_output(error));
+            shown_error = screen_.find(error);
+            screen_.type("\r");
+        },
+        [&] { return scr_modal_show_kept(form); });
+    EXPECT_EQ(result, SCR_NEXT);
+    EXPECT_EQ(question.y, 14) << screen_.text();
+    EXPECT_EQ(question.x, 45) << screen_.text();
+    EXPECT_TRUE(shown_error.found()) << screen_.text();
+    EXPECT_FALSE(scr_modal_kept());
+    // The screen stands alone again, drawn.
+    EXPECT_TRUE(screen_.contains("Name: ")) << screen_.text();
+    EXPECT_FALSE(screen_.contains("Exit now?"));
+    scr_screen_close(form);
 }
 
 // A viewer screen: a pager with two buttons filling a 24 x 80 window.

@@ -71,7 +71,7 @@ TEST_F(SummaryDownloadTest, TheDownloadOnlyRoadWritesTheReadmesAndSaysWhere) {
               std::string::npos);
     EXPECT_NE(testkit::read_file(windows_dir + "/README").find("Orvelle 4.6 for Windows"),
               std::string::npos);
-    EXPECT_EQ(g_summary_hotkeys, nullptr);
+    EXPECT_EQ(g_summary.hotkeys, nullptr);
     scr_summary_leave(SCR_NEXT, ctx_.get());
     EXPECT_EQ(ctx_->wizard_state, WIZ_FINISHED);
 }

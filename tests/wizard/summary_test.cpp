@@ -200,7 +200,7 @@ TEST_F(SummaryTest, TheViewerShowsTheLinesTitleAndDownloadAsTheCurrentButton) {
     ctx_->download_only = 0;
     tui_form_t *form = scr_summary_create(ctx_.get());
     ASSERT_NE(form, nullptr);
-    EXPECT_NE(g_summary_hotkeys, nullptr);
+    EXPECT_NE(g_summary.hotkeys, nullptr);
     tui_form_refresh(form);
     for (const char *shown : {"┤ Summary ├", "Calivane is ready to be downloaded and installed.",
                               "  Web server", "[ Quit ]", "[ Back ]", "[ Download ]"})
@@ -216,7 +216,7 @@ TEST_F(SummaryTest, TheViewerShowsTheLinesTitleAndDownloadAsTheCurrentButton) {
     // A click on a button chooses it.
     click_on("[ Back ]");
     EXPECT_EQ(run_viewer(form, scr_summary_handle_button), SCR_BACK);
-    EXPECT_EQ(g_summary_hotkeys, nullptr);
+    EXPECT_EQ(g_summary.hotkeys, nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(SummaryTest, ButtonsAndHotkeysLeadWhereTheRoadWent) {
         EXPECT_EQ(run_viewer(form, scr_summary_handle_button), SCR_BACK) << c.keys.front();
         scr_summary_leave(SCR_BACK, ctx_.get());
         EXPECT_EQ(ctx_->wizard_state, c.state) << c.keys.front();
-        EXPECT_EQ(g_summary_hotkeys, nullptr);
+        EXPECT_EQ(g_summary.hotkeys, nullptr);
     }
     EXPECT_TRUE(screen_.wait_for_output("Exit now?"));
 }
@@ -259,7 +259,7 @@ TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
     tui_form_t *form = scr_summary_create(ctx_.get());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(run_viewer_resized(form, scr_summary_handle_button, 30, 100), SCR_REBUILD);
-    EXPECT_EQ(g_summary_hotkeys, nullptr);
+    EXPECT_EQ(g_summary.hotkeys, nullptr);
     // Built again from the context for the new size, in its middle.
     form = scr_summary_create(ctx_.get());
     ASSERT_NE(form, nullptr);
@@ -268,7 +268,7 @@ TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
     EXPECT_TRUE(screen_.contains("  Database")) << screen_.text();
     EXPECT_EQ(run_viewer_resized(form, scr_summary_handle_button, 20, 100), SCR_REBUILD);
     EXPECT_EQ(scr_summary_create(ctx_.get()), nullptr);
-    EXPECT_EQ(g_summary_hotkeys, nullptr);
+    EXPECT_EQ(g_summary.hotkeys, nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
 }
 

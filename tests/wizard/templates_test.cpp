@@ -93,8 +93,8 @@ TEST_F(TemplatesTest, TheScreenShowsTheDefaultMarksAndStoresEachAtOnce) {
     // The screen never touches the version's set.
     EXPECT_EQ(v47_->components_set, COMPONENTS_CUSTOM);
     scr_screen_close(form);
-    EXPECT_EQ(g_templates_buttons, nullptr);
-    EXPECT_EQ(g_templates_hotkeys, nullptr);
+    EXPECT_EQ(g_templates.buttons, nullptr);
+    EXPECT_EQ(g_templates.hotkeys, nullptr);
 }
 
 TEST_F(TemplatesTest, TheScreensWaysOut) {
@@ -121,7 +121,7 @@ TEST_F(TemplatesTest, TheScreensWaysOut) {
         EXPECT_EQ(ctx_->wizard_state, w.state);
         // Enter went to no list row.
         EXPECT_EQ(selected(v47_), (std::vector<int>{1, 0, 0}));
-        EXPECT_EQ(g_templates_hotkeys, nullptr);
+        EXPECT_EQ(g_templates.hotkeys, nullptr);
     }
     EXPECT_TRUE(screen_.wait_for_output("Exit now?"));
     // On the download-only road Back leads to the versions.
@@ -229,7 +229,7 @@ TEST_F(TemplatesTest, AResizeRebuildsTheScreenWithTheMarksStored) {
     ASSERT_NE(form, nullptr);
     keys({KEY_DOWN, KEY_DOWN, ' '});
     EXPECT_EQ(run_resized(form, scr_templates_handle_key, 30, 100), SCR_REBUILD);
-    EXPECT_EQ(g_templates_hotkeys, nullptr);
+    EXPECT_EQ(g_templates.hotkeys, nullptr);
     form = open(v47_, 0);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(scr_place(form).x, 100 / 2 - 37);

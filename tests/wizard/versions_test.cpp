@@ -87,7 +87,7 @@ protected:
         return form;
     }
     // One key to the list, as the run loop hands it.
-    int press(int key) { return scr_versions_handle_key(g_versions_list, key, ctx_.get()); }
+    int press(int key) { return scr_versions_handle_key(g_versions.list, key, ctx_.get()); }
     std::string info() const {
         testkit::ScreenPos total = screen_.find("Total:");
         if (!total.found())
@@ -121,11 +121,11 @@ TEST_F(VersionsTest, EntryAfterDownloadOnlyOffersTheHostsVersion) {
     EXPECT_EQ(screen_.find("[ Quit ]").y, place.y + place.height - 2) << screen_.text();
     EXPECT_LT(screen_.find("[ Quit ]").x, screen_.find("[ Back ]").x);
     EXPECT_LT(screen_.find("[ Back ]").x, screen_.find("[< Next >]").x);
-    EXPECT_EQ(tui_form_get_focus(form), g_versions_list);
+    EXPECT_EQ(tui_form_get_focus(form), g_versions.list);
     scr_screen_close(form);
-    EXPECT_EQ(g_versions_list, nullptr);
-    EXPECT_EQ(g_versions_info, nullptr);
-    EXPECT_EQ(g_versions_buttons, nullptr);
+    EXPECT_EQ(g_versions.list, nullptr);
+    EXPECT_EQ(g_versions.info, nullptr);
+    EXPECT_EQ(g_versions.buttons, nullptr);
 }
 
 TEST_F(VersionsTest, SpaceCyclesTheSetAndTheSizesFollow) {
@@ -285,7 +285,7 @@ TEST_F(VersionsTest, ATerminalTooSmallBuildsNoScreen) {
     ASSERT_EQ(tui_read_key(main_->widgets[0]), KEY_RESIZE);
     EXPECT_EQ(scr_versions_create(ctx_.get()), nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
-    EXPECT_EQ(g_versions_list, nullptr);
+    EXPECT_EQ(g_versions.list, nullptr);
 }
 
 TEST_F(VersionsTest, AnEmptyIndexListsNothingAndNextStays) {
@@ -294,7 +294,7 @@ TEST_F(VersionsTest, AnEmptyIndexListsNothingAndNextStays) {
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(screen_.contains("Total:")) << screen_.text();
-    EXPECT_EQ(tui_checklist_get_items(g_versions_list, nullptr), 0);
+    EXPECT_EQ(tui_checklist_get_items(g_versions.list, nullptr), 0);
     keys({KEY_F(2), KEY_F(10), ' ', KEY_ENTER, '\t', 'n', 'b'});
     EXPECT_EQ(run(form, scr_versions_handle_key), SCR_BACK);
     EXPECT_EQ(vec_count(ctx_->selected_versions), 0);

@@ -8,9 +8,6 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const DOWNLOAD_ONLY = "Download only (e.g. for the installation on another computer)";
-const char *const TEMPLATES = "┤ Select templates ├";
-
 // The squeezed text of the screen row that holds text.
 std::string row_of(const std::string &screen, const std::string &text) {
     for (const std::string &line : screen_lines(screen)) {
@@ -35,27 +32,12 @@ std::string row_of(const std::string &screen, const std::string &text) {
     return "(not shown: " + text + ")";
 }
 
-// The repository with release notes for the host's newest version.
-void add_release_notes(testkit::FixtureRepo &repo) {
-    const std::string index_path = "cvkitrunner/data/index.xml";
-    std::string index = repo.file(index_path);
-    size_t at = index.find("<release-notes/>");
-    ASSERT_NE(at, std::string::npos);
-    index.replace(at, 16, "<release-notes>/notes/4.7.0.txt</release-notes>");
-    repo.write(index_path, index);
-    repo.write("notes/4.7.0.txt", "</B>What is new in 4.7<!B>\nFaster downloads.\n");
-}
-
 TEST(VersionsWalkTest, TheDownloadOnlyRoadChoosesVersionsAndTheirTemplates) {
     testkit::FixtureRepo repo(index_only());
     add_release_notes(repo);
-    const std::string host = "4.7.0 Linux/" + testkit::FixtureRepo::host_arch();
+    const std::string host = host_version();
     WizardSession w(repository_conf(repo.url()));
-    ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    ASSERT_TRUE(w.click(DOWNLOAD_ONLY)) << w.screen();
-    ASSERT_TRUE(w.wait_for(std::string("(*)  ") + DOWNLOAD_ONLY)) << w.screen();
-    w.keys({"Enter"});
-    ASSERT_TRUE(w.wait_for(VERSIONS)) << w.screen();
+    ASSERT_TRUE(w.reach_versions()) << w.screen();
 
     // The host's version with the default set, every other one with none.
     std::string screen = w.screen();
@@ -73,11 +55,7 @@ TEST(VersionsWalkTest, TheDownloadOnlyRoadChoosesVersionsAndTheirTemplates) {
 
     // F10 on the host's row (the list's first rows both hold 4.7.0): its
     // release notes, fetched from the repository.
-    w.text("g");
-    std::string shown = w.screen();
-    int below_first = place_on_screen(shown, host).y - place_on_screen(shown, "Version").y - 1;
-    for (int i = 0; i < below_first; ++i)
-        w.keys({"Down"});
+    ASSERT_TRUE(w.go_to_row(host)) << w.screen();
     w.keys({"F10"});
     ASSERT_TRUE(w.wait_for("┤ Calivane Orvelle 4.7 ├")) << w.screen();
     ASSERT_TRUE(w.wait_for("Faster downloads.")) << w.screen();

@@ -7,8 +7,6 @@ namespace {
 
 using namespace wizard_test;
 
-const char *const DOWNLOAD_ONLY = "Download only (e.g. for the installation on another computer)";
-
 TEST(WalkTest, DownloadOnlyRoadFetchesTheIndexAndReachesTheVersions) {
     testkit::FixtureRepo repo(index_only());
     WizardSession w(repository_conf(repo.url()));
@@ -121,28 +119,46 @@ TEST(WalkTest, ATerminalTooSmallForTheFirstScreenEndsWithStatusOne) {
     EXPECT_NE(log.find("[WARN] [general] errno: "), std::string::npos) << log;
 }
 
-TEST(WalkTest, ARebuildThatNoLongerFitsWaitsForABiggerTerminal) {
-    WizardSession w(repository_conf("http://127.0.0.1:9"));
+TEST(WalkTest, ARebuildThatNoLongerFitsIsTriedAgainOnceItsErrorIsClosed) {
+    testkit::FixtureRepo repo(index_only());
+    WizardSession w(repository_conf(repo.url()), 100, 30);
+    ASSERT_TRUE(w.reach_versions()) << w.screen();
+    w.tmux().resize(80, 24);
+    ASSERT_TRUE(w.wait_until([](const std::string &s) {
+        return help_line_at_bottom(s, 24) && s.find(VERSIONS) != std::string::npos;
+    })) << w.screen();
+    ASSERT_TRUE(w.click("[ Back ]")) << w.screen();
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-    w.tmux().resize(72, 20);
+    ASSERT_TRUE(w.wait_for("[ Configure settings ]")) << w.screen();
+    // Too narrow for the welcome screen.
+    w.tmux().resize(70, 22);
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
+    const std::string warning = "[WARN] [general] error creating screen";
+    const std::string errno_line = "[WARN] [general] errno: ";
+    // Closed at the same size, the build is tried again and fails again:
+    // its warning, the error again, and once that is closed its errno.
     w.keys({"Enter"});
-    ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
-    w.tmux().resize(80, 25);
-    ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
-
-    // A terminal made big enough while the error shows: the screen comes
-    // back as soon as the error is closed.
-    w.tmux().resize(72, 20);
+    ASSERT_TRUE(testkit::poll_until([&] { return lines_with(w.log(), warning) == 2; }, 10s))
+        << w.log();
     ASSERT_TRUE(w.wait_for("Error!")) << w.screen();
-    w.tmux().resize(80, 25);
-    // The error is drawn again, centred on the new size.
+    EXPECT_EQ(lines_with(w.log(), errno_line), 1u) << w.log();
+
+    // A terminal made big enough while the error shows: the error is drawn
+    // again, centred on the new size; the Enter that closes it builds the
+    // screen and does nothing on it.
+    w.tmux().resize(100, 30);
     ASSERT_TRUE(testkit::poll_until(
-        [&] { return place_on_screen(w.screen(), "[general] error creating screen").x == 40 - 34 + 1; },
+        [&] { return place_on_screen(w.screen(), "[general] error creating screen").x == 50 - 34 + 1; },
         10s))
         << w.screen();
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
+    ASSERT_TRUE(w.wait_for("[ Configure settings ]")) << w.screen();
+    const std::string log = w.log();
+    EXPECT_EQ(lines_with(log, warning), 2u) << log;
+    EXPECT_EQ(lines_with(log, errno_line), 2u) << log;
+    EXPECT_EQ(downloads_of(log, repo.url() + "/cvkitrunner/data/index.xml"), 1u) << log;
+    EXPECT_EQ(lines_with(log, "/hcl/"), 0u) << log;
     ASSERT_TRUE(w.quit("y"));
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }

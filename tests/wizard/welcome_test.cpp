@@ -94,7 +94,7 @@ TEST_F(WelcomeTest, TheListChoosesTheWayAndTheHotkeysLead) {
     EXPECT_EQ(run(form, scr_welcome_handle_key), SCR_NEXT);
     EXPECT_EQ(ctx_->download_only, 0);
     EXPECT_EQ(ctx_->next_step, STEP_SETTINGS);
-    EXPECT_EQ(g_welcome_buttons, nullptr);
+    EXPECT_EQ(g_welcome.buttons, nullptr);
 }
 
 TEST_F(WelcomeTest, ShowsAFailedFetchAndStays) {

@@ -16,6 +16,7 @@
 #include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/tui.h"
+#include "wizard/modal.h"
 #include "wizard/wizard.h"
 
 namespace wizard_test {
@@ -41,6 +42,8 @@ protected:
         ctx_->main_screen = main_;
     }
     void TearDown() override {
+        scr_follow_terminal(nullptr);
+        scr_modal_forget();
         scr_screen_close_all();
         tui_form_destroy_all(main_);
     }

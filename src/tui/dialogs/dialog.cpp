@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tui/dialogs/error_rows.h"
 #include "tui/dialogs/hotkeys.h"
+#include "tui/draw.h"
+#include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
 #include "tui/markup.h"
@@ -24,10 +27,28 @@ constexpr int FRAME_COLUMNS = 2;
 const char *const OK_BUTTON[] = {"[ OK ]"};
 const char *const OK_KEYS[] = {"OKok", nullptr};
 
+ui_dialog_resize_fn g_resize_hook = nullptr;
+
 // The room a dialog over the window has: the window, within the screen.
 void room(WINDOW *window, int *columns, int *lines) {
     *columns = std::min(getmaxx(window), COLS - getbegx(window));
     *lines = std::min(getmaxy(window), LINES - getbegy(window));
+}
+
+// The form a box is centred over: the caller's while the terminal holds its
+// window whole, else one over the whole screen (a resize can leave a
+// screen's window past the terminal's edge until its owner rebuilds it).
+struct dialog_place_t {
+    tui_form_t *form;
+    form_ptr whole_screen;
+};
+
+dialog_place_t place_for(tui_form_t *form) {
+    if (tui_window_on_screen(form->window))
+        return {.form = form, .whole_screen = nullptr};
+    form_ptr whole(tui_form_create(stdscr));
+    tui_form_t *over = whole.get();
+    return {.form = over, .whole_screen = std::move(whole)};
 }
 
 // The markup cut to width cells; unchanged when it fits.
@@ -79,9 +100,23 @@ struct dialog_answer_t {
     int current;
 };
 
-dialog_answer_t run_once(tui_form_t *form, const char *const *rows, int row_count,
+// How the box's run ended: a button, Escape, or nothing answered (a read
+// that failed).
+int answer_of(const tui_msgbox_t *box, int result) {
+    if (box->exit_reason == TUI_EXIT_ESCAPE)
+        return UI_DIALOG_ESCAPE;
+    if (box->exit_reason == TUI_EXIT_NORMAL)
+        return box->current_button;
+    return result >= 0 ? result : UI_DIALOG_UNANSWERED;
+}
+
+dialog_answer_t run_once(tui_form_t *caller, const char *const *rows, int row_count,
                          const char *const *buttons, int button_count, const char *title,
                          int current, const char *const *hotkeys) {
+    dialog_place_t place = place_for(caller);
+    tui_form_t *form = place.form;
+    if (form == nullptr)
+        return {.result = UI_DIALOG_UNANSWERED, .resized = false, .current = current};
     int columns = 0, lines = 0;
     room(form->window, &columns, &lines);
     std::vector<std::string> fitted = fit_rows(rows, row_count, columns, lines);
@@ -92,7 +127,7 @@ dialog_answer_t run_once(tui_form_t *form, const char *const *rows, int row_coun
                                           static_cast<int>(shown.size()), buttons, button_count,
                                           HIGHLIGHT, 1, 1, 1);
     if (box == nullptr)
-        return {.result = -1, .resized = false, .current = current};
+        return {.result = UI_DIALOG_UNANSWERED, .resized = false, .current = current};
     box->current_button = current;
     box->ops->set_background(box, COLOR_PAIR(57));
     ui_bind_hotkeys(TUI_KIND_MSGBOX, box, hotkeys, hotkey_count(hotkeys, button_count),
@@ -100,30 +135,35 @@ dialog_answer_t run_once(tui_form_t *form, const char *const *rows, int row_coun
     bool resized = false;
     tui_bind_key(TUI_KIND_MSGBOX, box, KEY_RESIZE, resized_cb, &resized);
     box->ops->draw(box, 1);
-    int result = tui_msgbox_run(box, nullptr);
-    if (box->exit_reason == TUI_EXIT_ESCAPE)
-        result = -1;
-    else if (box->exit_reason == TUI_EXIT_NORMAL)
-        result = box->current_button;
+    int result = answer_of(box, tui_msgbox_run(box, nullptr));
     dialog_answer_t answer = {.result = result, .resized = resized, .current = box->current_button};
     tui_clear_bindings(TUI_KIND_MSGBOX, box);
     tui_widget_destroy(box);
-    tui_form_refresh(form);
     return answer;
 }
 
 }  // namespace
 
+void ui_set_dialog_resize_hook(ui_dialog_resize_fn hook) { g_resize_hook = hook; }
+
 int ui_dialog_run(tui_form_t *form, const char *const *rows, int row_count,
                   const char *const *buttons, int button_count, const char *title,
                   int default_button, const char *const *hotkeys) {
-    if (form == nullptr || form->window == nullptr)
-        return -1;
-    dialog_answer_t answer{.result = -1, .resized = true, .current = default_button};
-    while (answer.resized)
-        answer =
-            run_once(form, rows, row_count, buttons, button_count, title, answer.current, hotkeys);
-    return answer.result;
+    if (form == nullptr || form->window == nullptr || row_count < 1 || button_count < 1)
+        return UI_DIALOG_ESCAPE;
+    int current = default_button;
+    for (;;) {
+        dialog_answer_t answer =
+            run_once(form, rows, row_count, buttons, button_count, title, current, hotkeys);
+        // What lay under the box is drawn again over it, unless a resize
+        // left it to be rebuilt by its owner.
+        if (answer.resized && g_resize_hook != nullptr && g_resize_hook() == 0)
+            return UI_DIALOG_RESIZED;
+        tui_form_refresh(form);
+        if (!answer.resized)
+            return answer.result;
+        current = answer.current;
+    }
 }
 
 int ui_dialog_hotkey_cb(int, tui_widget_t *widget, void *data, int) {
@@ -135,18 +175,21 @@ int ui_confirm_exit(tui_form_t *form) {
     static const char *const rows[] = {"<C>     Exit now?     "};
     static const char *const buttons[] = {"[ Yes ]", "[ No ]"};
     static const char *const keys[] = {"Yy", "Nn", nullptr};
-    return ui_dialog_run(form, rows, 1, buttons, 2, "<C><#RT></33> Info <!33><#LT>", 1, keys) == 0;
+    int answer = ui_dialog_run(form, rows, 1, buttons, 2, "<C><#RT></33> Info <!33><#LT>", 1, keys);
+    if (answer == UI_DIALOG_RESIZED || answer == UI_DIALOG_UNANSWERED)
+        return answer;
+    return answer == 0 ? 1 : 0;
 }
 
-void ui_error_dialog(tui_form_t *form, const char *text) {
+int ui_error_dialog(tui_form_t *form, const char *text) {
     std::vector<std::string> rows = ui_error_rows(text);
     std::vector<const char *> shown;
     for (std::string &row : rows) {
         row = tui_markup_escape(row);
         shown.push_back(row.c_str());
     }
-    ui_dialog_run(form, shown.data(), static_cast<int>(shown.size()), OK_BUTTON, 1,
-                  "<C><#RT></9> Error! <!9><#LT>", 0, OK_KEYS);
+    return ui_dialog_run(form, shown.data(), static_cast<int>(shown.size()), OK_BUTTON, 1,
+                         "<C><#RT></9> Error! <!9><#LT>", 0, OK_KEYS);
 }
 
 int ui_info_dialog(tui_form_t *form, const ptr_vector_t *lines) {

@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "tui/button_group.h"
 #include "tui/dialogs/cancel_question.h"
+#include "tui/draw.h"
 #include "tui/input.h"
 #include "tui/kind.h"
 
@@ -56,7 +57,7 @@ tui_slider_t *progress_bar(tui_form_t *form, int x, int y) {
 // The shadow one row down and one column right; none where the screen ends
 // first, which leaves the dialog without one.
 form_ptr make_shadow(int height, int y, int x) {
-    WINDOW *window = newwin(height, W, y + 1, x + 1);
+    WINDOW *window = tui_window_new(height, W, y + 1, x + 1);
     return form_ptr(window != nullptr ? tui_form_create_owned(window) : nullptr);
 }
 
@@ -164,7 +165,7 @@ tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title, 
     const int y0 = LINES / 2 - height / 2;
     const int x0 = COLS / 2 - W / 2;
     std::unique_ptr<progress_dialog_t> progress(new (std::nothrow) progress_dialog_t);
-    WINDOW *window = newwin(height, W, y0, x0);
+    WINDOW *window = tui_window_new(height, W, y0, x0);
     if (progress == nullptr || window == nullptr) {
         if (window != nullptr)
             delwin(window);
@@ -177,7 +178,7 @@ tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title, 
     progress->shadow_form = make_shadow(height, y0, x0);
     wbkgd(window, BACKGROUND);
     draw_frame(window);
-    wrefresh(window);
+    tui_refresh(window);
     if (!make_widgets(dialog.get(), progress.get(), title, with_file_line, with_total, messages,
                       with_abort))
         return nullptr;
@@ -254,7 +255,6 @@ void ui_progress_place(tui_form_t *dialog) {
     progress_dialog_t *progress = ui_progress_of(dialog);
     if (progress == nullptr)
         return;
-    progress->resized = 1;
     WINDOW *window = dialog->window;
     const int height = progress->height;
     const int y0 = std::max(0, LINES / 2 - height / 2);
@@ -286,6 +286,4 @@ void ui_progress_destroy(tui_form_t *dialog) {
     cancel_question_release(progress.get());
     tui_form_destroy_all(dialog);
     progress->shadow_form.reset();
-    if (progress->resized)
-        g_resize_pending = 1;
 }

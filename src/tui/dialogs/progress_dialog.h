@@ -28,8 +28,7 @@ struct progress_dialog_t {
     form_ptr shadow_form;  // over the dialog's shadow window; no widgets
     // The open cancel question, or none. Only cancel_question_release ends it.
     tui_msgbox_t *cancel_question = nullptr;
-    int height = 0;   // rows of the dialog's window
-    int resized = 0;  // the terminal's size changed while the dialog was up
+    int height = 0;  // rows of the dialog's window
 };
 
 // Columns of every progress dialog.
@@ -64,9 +63,9 @@ void ui_progress_set_messages(tui_form_t *dialog, const ptr_vector_t *messages);
 // dialog to the middle of the new screen first.
 void ui_progress_redraw(tui_form_t *dialog);
 
-// Releases the dialog. When the terminal was resized while it was up, the
-// resize is left pending for the caller, whose screen needs laying out anew.
-// The caller then refreshes its own form.
+// Releases the dialog. The caller then refreshes its own form; a resize
+// while the dialog was up stays counted (tui_resize_count) for the caller,
+// whose screen needs laying out anew.
 void ui_progress_destroy(tui_form_t *dialog);
 
 // After the terminal's size changed: the dialog, its widgets and an open

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tui/dialogs/hotkeys.h"
+#include "tui/draw.h"
 #include "tui/input.h"
 #include "tui/kind.h"
 #include "tui/pager.h"
@@ -24,8 +25,9 @@ std::vector<const char *> texts(const ptr_vector_t *vector) {
 
 tui_form_t *ui_viewer_create(const char *title, const ptr_vector_t *buttons, int default_button,
                              const ptr_vector_t *hotkeys, const ptr_vector_t *lines) {
-    WINDOW *window = newwin(UI_VIEWER_ROWS, UI_VIEWER_COLUMNS, LINES / 2 - UI_VIEWER_ROWS / 2,
-                            COLS / 2 - UI_VIEWER_COLUMNS / 2);
+    WINDOW *window = tui_window_new(UI_VIEWER_ROWS, UI_VIEWER_COLUMNS,
+                                    LINES / 2 - UI_VIEWER_ROWS / 2,
+                                    COLS / 2 - UI_VIEWER_COLUMNS / 2);
     if (window == nullptr)
         return nullptr;
     wbkgd(window, COLOR_PAIR(57));

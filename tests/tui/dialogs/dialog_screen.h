@@ -31,6 +31,7 @@ protected:
     explicit DialogScreen(int rows = 25, int columns = 80) : screen(rows, columns) {}
     void SetUp() override { form = tui_form_create(stdscr); }
     void TearDown() override {
+        ui_set_dialog_resize_hook(nullptr);
         tui_form_destroy_widgets(form);
         tui_form_destroy(form);
     }

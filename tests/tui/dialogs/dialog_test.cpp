@@ -286,6 +286,65 @@ TEST_F(DialogTest, AResizeDrawsTheDialogForTheNewSize) {
     EXPECT_EQ(ui_confirm_exit(form), 1);
 }
 
+TEST_F(DialogTest, TheResizeHookSaysWhetherTheDialogIsMadeAgain) {
+    static int calls;
+    static int again;
+    const struct {
+        int again;
+        Keys after;  // read once the resize is taken
+        int answer;
+    } cases[] = {
+        // What lies under it is rebuilt by its owner first: no answer.
+        {0, {}, UI_DIALOG_RESIZED},
+        // Laid out again under it: the new box takes the answer.
+        {1, {'y'}, 1},
+    };
+    int rows = 30;
+    for (const auto &c : cases) {
+        calls = 0;
+        again = c.again;
+        ui_set_dialog_resize_hook([]() -> int {
+            ++calls;
+            return again;
+        });
+        feed(c.after);
+        screen.resize_now(rows, 100);
+        rows += 2;
+        EXPECT_EQ(ui_confirm_exit(form), c.answer) << c.again;
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(g_tui_all_widgets, nullptr) << "the box is gone";
+        EXPECT_FALSE(screen.contains("Exit now?"));
+    }
+}
+
+// A screen's window of 76 columns from column 54 of 184: a shrink to 80 x 24
+// leaves it past the right edge until its owner rebuilds it.
+class ShrunkScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mvwaddstr(stale->window, 1, 1, "old screen");
+        screen.set_size(24, 80);
+        resize_term(24, 80);
+    }
+    testkit::PtyScreen screen{33, 184};
+    form_ptr stale{tui_form_create_owned(newwin(19, 76, 7, 54))};
+};
+
+TEST_F(ShrunkScreenTest, ADialogOverItIsCentredOnTheScreenAndTheOldScreenIsNotDrawn) {
+    testkit::ScreenPos question;
+    int answer = screen.while_blocked(
+        [&] {
+            question = screen.find("Exit now?");
+            screen.type("y");
+        },
+        [&] { return ui_confirm_exit(stale.get()); });
+    EXPECT_EQ(answer, 1);
+    // Rows 9 to 13, columns 29 to 49: as over the whole screen.
+    EXPECT_EQ(question.y, 10) << screen.text();
+    EXPECT_EQ(question.x, 35) << screen.text();
+    EXPECT_FALSE(screen.contains("old screen")) << screen.text();
+}
+
 class SmallTerminalTest : public DialogScreen {
 protected:
     SmallTerminalTest() : DialogScreen(10, 40) {}
@@ -331,6 +390,22 @@ TEST_F(SmallTerminalTest, ACutRowKeepsItsLook) {
     EXPECT_EQ(row, "│" + letters(38, 'x') + "│");
     EXPECT_TRUE(first.attrs & A_BOLD);
     vec_free(lines, vec_item_free);
+}
+
+class TinyTerminalTest : public DialogScreen {
+protected:
+    TinyTerminalTest() : DialogScreen(4, 40) {}
+};
+
+TEST_F(TinyTerminalTest, ABoxWithoutRoomIsNotMadeAndNothingIsAnswered) {
+    // Four rows hold no box of one row with its buttons; should one be made
+    // all the same, Escape ends its wait.
+    EXPECT_EQ(screen.read_unblocked([&] { return ui_confirm_exit(form); }, "\x1b"),
+              UI_DIALOG_UNANSWERED);
+    EXPECT_EQ(screen.read_unblocked([&] { return ui_error_dialog(form, "[x] failed"); }, "\x1b"),
+              UI_DIALOG_UNANSWERED);
+    EXPECT_EQ(g_tui_all_widgets, nullptr);
+    EXPECT_FALSE(screen.contains("failed"));
 }
 
 }  // namespace

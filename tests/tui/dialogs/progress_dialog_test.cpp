@@ -241,6 +241,7 @@ protected:
         screen.feed({' '});
         ASSERT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
         ASSERT_NE(question(), nullptr);
+        unsigned long before = tui_resize_count();
         screen.resize_now(30, 100);
         notice(dialog);
         EXPECT_EQ(g_resize_pending, 0);
@@ -261,7 +262,9 @@ protected:
         EXPECT_EQ(g_resize_pending, 0);
         ui_progress_destroy(dialog);
         dialog = nullptr;
-        EXPECT_EQ(g_resize_pending, 1) << "the caller lays its screen out anew";
+        // The caller lays its screen out anew once, for the one resize.
+        EXPECT_EQ(tui_resize_count(), before + 1);
+        EXPECT_EQ(g_resize_pending, 0);
     }
 };
 
