@@ -1,7 +1,9 @@
-// Text helpers: line measures, bounded copies, reading lines, masking and
-// the filter for outside text.
+// Text helpers: line measures, terminal columns, bounded copies, reading
+// lines, masking and the filter for outside text.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "core/util.h"
@@ -136,5 +138,58 @@ std::string util_sanitize_text(std::string_view text) {
         out += c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) ? '?' : static_cast<char>(c);
         ++i;
     }
+    return out;
+}
+
+namespace {
+
+// The character at text[i]: its length in bytes and the columns it takes.
+struct text_char_t {
+    size_t len;
+    int columns;
+};
+
+text_char_t char_at(std::string_view text, size_t i, std::mbstate_t *state) {
+    wchar_t c = 0;
+    const size_t used = std::mbrtowc(&c, text.data() + i, text.size() - i, state);
+    if (used == 0 || used > text.size() - i) {
+        *state = std::mbstate_t{};
+        return {.len = 1, .columns = 1};
+    }
+    const int width = wcwidth(c);
+    return {.len = used, .columns = width < 0 ? 1 : width};
+}
+
+}  // namespace
+
+int util_text_columns(std::string_view text) {
+    int columns = 0;
+    std::mbstate_t state{};
+    for (size_t i = 0; i < text.size();) {
+        const text_char_t c = char_at(text, i, &state);
+        columns += c.columns;
+        i += c.len;
+    }
+    return columns;
+}
+
+size_t util_text_fit(std::string_view text, int columns) {
+    int used = 0;
+    size_t fit = 0;
+    std::mbstate_t state{};
+    for (size_t i = 0; i < text.size();) {
+        const text_char_t c = char_at(text, i, &state);
+        if (used + c.columns > columns)
+            break;
+        used += c.columns;
+        i += c.len;
+        fit = i;
+    }
+    return fit;
+}
+
+std::string util_text_pad(std::string_view text, int columns) {
+    std::string out(text.substr(0, util_text_fit(text, columns)));
+    out.append(static_cast<size_t>(std::max(0, columns - util_text_columns(out))), ' ');
     return out;
 }

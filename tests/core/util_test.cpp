@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <memory>
 #include <cstring>
@@ -158,3 +159,38 @@ TEST(UtilText, SanitizeShowsControlCharactersAsQuestionMarks) {
 }
 
 }  // namespace
+
+// Columns as a UTF-8 terminal shows them, and cuts that never split a
+// character; in the C locale every byte is one column.
+TEST(UtilText, ColumnsFitAndPadCountWhatTheTerminalShows) {
+    struct Case {
+        const char *locale;
+        std::string text;
+        int columns;      // util_text_columns
+        int room;         // for util_text_fit and util_text_pad
+        std::string fit;  // the start that fits in room
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "plain", 5, 3, "pla"},
+        {"C.UTF-8", "", 0, 4, ""},
+        {"C.UTF-8", "mod\xc3\xa8le-\xc3\xa9t\xc3\xa9", 10, 4, "mod\xc3\xa8"},
+        // Wide: a character that does not fit whole is left out.
+        {"C.UTF-8", "\xe6\xbc\xa2\xe6\xbc\xa2\xe6\xbc\xa2", 6, 3, "\xe6\xbc\xa2"},
+        // Combining acute accent: stays with its letter.
+        {"C.UTF-8", "cafe\xcc\x81 au", 7, 4, "cafe\xcc\x81"},
+        // A byte that starts no character, and a control: one column each.
+        {"C.UTF-8", "a\xff" "b\x01", 4, 2, "a\xff"},
+        {"C.UTF-8", "na\xc3\xafve", 5, 0, ""},
+        {"C", "mod\xc3\xa8le", 7, 4, "mod\xc3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
+        EXPECT_EQ(util_text_columns(c.text), c.columns);
+        EXPECT_EQ(c.text.substr(0, util_text_fit(c.text, c.room)), c.fit);
+        const std::string padded = util_text_pad(c.text, c.room);
+        EXPECT_EQ(util_text_columns(padded), c.room);
+        EXPECT_EQ(padded.substr(0, c.fit.size()), c.fit);
+    }
+    setlocale(LC_CTYPE, "C");
+}
