@@ -290,8 +290,9 @@ void tui_pager_render_line(tui_pager_t *pager, int interpret, const char *text, 
     if (interpret) {
         int justification = TUI_POS_LEFT;
         chtype *cells = tui_markup_to_cells(text, &length, &justification);
-        tui_text_rows_put(&lines, n, cells != nullptr ? caret_controls(cells, &length) : nullptr,
-                          length);
+        if (cells != nullptr)
+            cells = caret_controls(cells, &length);
+        tui_text_rows_put(&lines, n, cells, length);
         lines.justifications[n] = justification;
         lines.offsets[n] = tui_justify_offset(pager->view_width, lines.widths[n], justification);
     } else {
