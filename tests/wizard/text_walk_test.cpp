@@ -40,7 +40,7 @@ TEST(TextWalkTest, ReleaseNotesWithTypographicCharactersFitTheViewer) {
     std::string accents;
     for (int i = 0; i < 60; ++i)
         accents += "\xc3\xa9";
-    add_release_notes(repo, "</B>What is new in 4.7<!B>\n"
+    add_release_notes_text(repo, "</B>What is new in 4.7<!B>\n"
                             "<C>R\xc3\xa9sum\xc3\xa9 \xe2\x80\x94 caf\xc3\xa9\n"
                             "<R>na\xc3\xafve\n"
                             "Downloads are \xe2\x80\x9c" "faster\xe2\x80\x9d \xe2\x80\xa6 d\xc3\xa9j\xc3\xa0 vu.\n" +
