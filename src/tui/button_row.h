@@ -29,10 +29,11 @@ struct tui_button_row_t {
 // 0, 0; 0, or -1 when memory runs out.
 int tui_button_row_init(tui_button_row_t *row, const char *const *labels, int count);
 
+// The columns label i takes.
 inline int tui_button_row_length(const tui_button_row_t *row, int i) {
-    return row->labels.lengths[i];
+    return row->labels.widths[i];
 }
-// The sum of the label lengths.
+// The columns of all labels together.
 int tui_button_row_width(const tui_button_row_t *row);
 
 // A grid numbered column by column: button i stands in column i / rows, row

@@ -70,7 +70,8 @@ int render_marks(tui_checklist_t *list, const char *const *marks, int mark_count
     for (int i = 0; i < mark_count; ++i) {
         list->mark_cells[i].reset(tui_markup_to_cells(marks != nullptr ? marks[i] : nullptr,
                                                       &list->mark_lengths[i], nullptr));
-        list->widest_mark = std::max(list->widest_mark, list->mark_lengths[i]);
+        list->widest_mark = std::max(
+            list->widest_mark, tui_cells_columns(list->mark_cells[i].get(), list->mark_lengths[i]));
     }
     return 0;
 }

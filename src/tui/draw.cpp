@@ -62,14 +62,34 @@ int decode(CellAt cell, int i, int n, glyph_t *glyph) {
     wchar_t c = 0;
     std::mbstate_t state{};
     size_t used = std::mbrtowc(&c, bytes, static_cast<size_t>(count), &state);
-    int width = used <= static_cast<size_t>(count) ? wcwidth(c) : -1;
-    if (width < 0 || used == 0) {
+    if (used == 0 || used > static_cast<size_t>(count)) {
         *glyph = wide_glyph(L'?', attrs);
         return 1;
     }
-    *glyph = wide_glyph(c, attrs);
-    glyph->width = width;
+    // A whole character that cannot be shown (a control of the upper
+    // range) is one "?", as the measures of plain text count it.
+    int width = wcwidth(c);
+    *glyph = wide_glyph(width < 0 ? L'?' : c, attrs);
+    glyph->width = width < 0 ? 1 : width;
     return static_cast<int>(used);
+}
+
+// Walks the n cells from cell(0) character by character as the writers
+// count them along a row: visit(first cell, cells taken, columns) for each
+// until it returns false.
+template <class CellAt, class Visit>
+void walk_run(CellAt cell, int n, Visit visit) {
+    glyph_t glyph;
+    for (int i = 0; i < n;) {
+        int used = decode(cell, i, n, &glyph);
+        if (!visit(i, used, glyph.width))
+            return;
+        i += used;
+    }
+}
+
+auto cell_reader(const chtype *cells) {
+    return [cells](int i) { return cells[i]; };
 }
 
 void put_glyph(WINDOW *window, const glyph_t &glyph) {
@@ -230,6 +250,52 @@ void tui_put_chars_attr(WINDOW *window, int x, int y, const char *text, chtype a
     write_run(window, x, y, direction, n, limit, [&](int i) {
         return static_cast<chtype>(static_cast<unsigned char>(text[start + i])) | attr;
     });
+}
+
+int tui_cells_columns(const chtype *cells, int n) {
+    if (cells == nullptr)
+        return 0;
+    long long columns = 0;
+    walk_run(cell_reader(cells), n, [&](int, int, int width) {
+        columns += width;
+        return true;
+    });
+    return static_cast<int>(std::min<long long>(columns, INT_MAX));
+}
+
+int tui_cells_fit(const chtype *cells, int n, int columns) {
+    if (cells == nullptr)
+        return 0;
+    long long used = 0;
+    int fit = 0;
+    walk_run(cell_reader(cells), n, [&](int i, int taken, int width) {
+        if (used + width > columns)
+            return false;
+        used += width;
+        fit = i + taken;
+        return true;
+    });
+    return fit;
+}
+
+int tui_cells_skip(const chtype *cells, int n, int columns, int *blank) {
+    int start = cells != nullptr ? std::max(n, 0) : 0;
+    long long position = 0;
+    int lead = 0;
+    if (cells != nullptr)
+        walk_run(cell_reader(cells), n, [&](int i, int, int width) {
+            // Zero-width characters go with the one they follow.
+            if (position >= columns && width > 0) {
+                start = i;
+                lead = static_cast<int>(position - columns);
+                return false;
+            }
+            position += width;
+            return true;
+        });
+    if (blank != nullptr)
+        *blank = lead;
+    return start;
 }
 
 void tui_put_cells(WINDOW *window, int x, int y, const chtype *cells, int direction, int start,

@@ -48,6 +48,25 @@ void tui_put_cells(WINDOW *window, int x, int y, const chtype *cells, int direct
 void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtype attr,
                         int direction, int start, int end);
 
+// Measures of cell strings in columns, counted exactly as the writers draw
+// the cells along a row: a character takes the columns wcwidth gives it (a
+// combining one none, a wide one two); a control, a byte that starts no
+// valid character, a line-drawing cell and a zero cell take one. In the C
+// locale every byte above 127 is such a byte: one column, shown as "?".
+// Plain UTF-8 text is measured the same way by util_text_columns.
+// The columns of cells 0 to n - 1.
+int tui_cells_columns(const chtype *cells, int n);
+// The number of cells of the longest start of the n cells that takes at most
+// columns columns: a character is never cut in two, nor parted from the
+// zero-width characters that follow it.
+int tui_cells_fit(const chtype *cells, int n, int columns);
+// For a row whose first columns columns are cut off (scrolled to the left):
+// the first cell to write, that of the first character starting at that
+// column or after it; blank gets the columns between the cut and it (1
+// where a wide character was cut in two, which is left out). n when no
+// character is left.
+int tui_cells_skip(const chtype *cells, int n, int columns, int *blank);
+
 // Window utilities; a window of none is ignored.
 // Whether a box of height x width at row y, column x lies wholly on the
 // terminal.

@@ -159,7 +159,7 @@ int tui_list_render_items(tui_list_widget_t *list, const char *const *items, int
         cells[i].reset(tui_markup_to_cells(items[i], &lengths[i], &justifications[i]));
         if (!cells[i])
             return -1;
-        widest = std::max(widest, lengths[i]);
+        widest = std::max(widest, tui_cells_columns(cells[i].get(), lengths[i]));
     }
     list->item_cells.swap(cells);
     list->item_lengths.swap(lengths);
@@ -171,7 +171,10 @@ int tui_list_render_items(tui_list_widget_t *list, const char *const *items, int
 void tui_list_place_items(tui_list_widget_t *list, int base, int width) {
     for (size_t i = 0; i < list->item_columns.size(); ++i)
         list->item_columns[i] =
-            base + tui_justify_offset(width, list->item_lengths[i], list->item_justifications[i]);
+            base + tui_justify_offset(width,
+                                      tui_cells_columns(list->item_cells[i].get(),
+                                                        list->item_lengths[i]),
+                                      list->item_justifications[i]);
 }
 
 int tui_list_item_texts(const tui_list_widget_t *list, char **out) {

@@ -61,14 +61,21 @@ struct cell_sink_t {
     void put_tab(chtype attrs) { put(' ' | attrs, 8 - count % 8); }
 };
 
-// Both passes run this; returns the attribute set in force at the end.
-chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification) {
-    auto at = [&](size_t k) -> unsigned char { return k < len ? text[k] : 0; };
-    size_t i = 0;
-    chtype attrs = 0;
-    *justification = TUI_POS_LEFT;
+// The text's bytes, none past its end.
+struct text_t {
+    const char *text;
+    size_t len;
+    unsigned char at(size_t k) const { return k < len ? static_cast<unsigned char>(text[k]) : 0; }
+};
 
-    // A leading tag, at the first character only.
+// The leading tag, at the first character only: a justification, a bullet
+// or an indent. Returns where the body starts.
+size_t leading_tag(text_t t, cell_sink_t &sink, int *justification) {
+    const char *text = t.text;
+    const size_t len = t.len;
+    auto at = [&](size_t k) { return t.at(k); };
+    size_t i = 0;
+    *justification = TUI_POS_LEFT;
     if (at(0) == '<') {
         unsigned char tag = at(1);
         if ((tag == 'C' || tag == 'R' || tag == 'L') && at(2) == '>') {
@@ -102,7 +109,17 @@ chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification)
             i = std::min(len, 4 + digits);
         }
     }
+    return i;
+}
 
+// The body from i: characters, escapes and tabs outside tags; attribute
+// items and line names inside them. Returns the attribute set in force at
+// the end.
+chtype scan_body(text_t t, size_t i, cell_sink_t &sink) {
+    const char *text = t.text;
+    const size_t len = t.len;
+    auto at = [&](size_t k) { return t.at(k); };
+    chtype attrs = 0;
     bool in_tag = false;
     while (i < len) {
         unsigned char c = text[i];
@@ -169,6 +186,12 @@ chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification)
     return attrs;
 }
 
+// Both passes run this; returns the attribute set in force at the end.
+chtype scan(const char *text, size_t len, cell_sink_t &sink, int *justification) {
+    const text_t t{text, len};
+    return scan_body(t, leading_tag(t, sink, justification), sink);
+}
+
 }  // namespace
 
 int tui_markup_attr(const char *text, int index, chtype *attr) {
@@ -233,6 +256,22 @@ std::string tui_markup_escape(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+std::string tui_markup_outside(std::string_view text) {
+    std::string row;
+    row.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f')
+            row += ' ';
+        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
+            ++i;  // a C1 control in UTF-8
+        else if (c >= 0x20 && c != 0x7f)
+            row += c;
+    }
+    return tui_markup_escape(row);
 }
 
 int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to) {

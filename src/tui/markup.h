@@ -44,6 +44,10 @@ int tui_markup_attr(const char *text, int index, chtype *attr);
 
 // Markup that shows the text as written: every "<" escaped.
 std::string tui_markup_escape(std::string_view text);
+// Markup that shows outside text as written on one row of a title or a
+// list, with no control character: every "<" escaped, a line break or a tab
+// a blank, any other control (C0, DEL, C1) left out.
+std::string tui_markup_outside(std::string_view text);
 
 // The cells' characters (low 8 bits) as a plain new string.
 char *tui_cells_to_text(const chtype *cells);

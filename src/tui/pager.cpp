@@ -81,13 +81,47 @@ chtype *plain_cells(const char *text, int *length) {
     return cells;
 }
 
+// A rendered markup line with each control character in the printable
+// form plain text gives it (a caret and a letter), in the character's
+// attributes; the cells themselves when there is none. None when memory
+// runs out (the cells are freed).
+chtype *caret_controls(chtype *cells, int *length) {
+    auto control = [](chtype cell) {
+        unsigned c = cell & A_CHARTEXT;
+        return (cell & A_ALTCHARSET) == 0 && c != 0 && (c < 0x20 || c == 0x7f);
+    };
+    long long count = *length;
+    for (int i = 0; i < *length; ++i)
+        count += control(cells[i]) ? 1 : 0;
+    if (count == *length || count > INT_MAX - 16)
+        return cells;
+    auto *shown =
+        static_cast<chtype *>(std::calloc(static_cast<size_t>(count) + 2, sizeof(chtype)));
+    if (shown != nullptr) {
+        int k = 0;
+        for (int i = 0; i < *length; ++i) {
+            if (!control(cells[i])) {
+                shown[k++] = cells[i];
+                continue;
+            }
+            chtype attrs = cells[i] & ~A_CHARTEXT;
+            shown[k++] = '^' | attrs;
+            shown[k++] = ((cells[i] & A_CHARTEXT) ^ 0x40) | attrs;
+        }
+    }
+    tui_free_cells(cells);
+    *length = shown != nullptr ? static_cast<int>(count) : 0;
+    return shown;
+}
+
 // The scroll bars' limits and thumbs after the lines changed.
 void fit_lines(tui_pager_t *pager, int total) {
     tui_line_view_t &view = pager->view;
     view.line_count = total;
     pager->lines.count = total;
     view.max_left_offset = tui_line_view_max_left(view.widest_line, pager->view_width, 1);
-    pager->hscroll_shown = view.widest_line > pager->view_width;
+    // A pager narrower than its border has no view to scroll.
+    pager->hscroll_shown = pager->view_width > 0 && view.widest_line > pager->view_width;
     pager->hscroll_thumb =
         pager->hscroll_shown ? static_cast<int>(1LL * pager->view_width * pager->view_width /
                                                 view.widest_line)
@@ -251,14 +285,21 @@ chtype **tui_pager_get_title(tui_pager_t *pager) {
 void tui_pager_render_line(tui_pager_t *pager, int interpret, const char *text, int n) {
     if (self(pager) == nullptr || n < 0 || n >= pager->lines.capacity)
         return;
+    tui_text_rows_t &lines = pager->lines;
     int length = 0;
     if (interpret) {
-        length = tui_text_rows_render(&pager->lines, n, text, pager->view_width);
+        int justification = TUI_POS_LEFT;
+        chtype *cells = tui_markup_to_cells(text, &length, &justification);
+        if (cells != nullptr)
+            cells = caret_controls(cells, &length);
+        tui_text_rows_put(&lines, n, cells, length);
+        lines.justifications[n] = justification;
+        lines.offsets[n] = tui_justify_offset(pager->view_width, lines.widths[n], justification);
     } else {
         chtype *cells = plain_cells(text != nullptr ? text : "", &length);
-        tui_text_rows_put(&pager->lines, n, cells, length);
+        tui_text_rows_put(&lines, n, cells, length);
     }
-    pager->view.widest_line = std::max(pager->view.widest_line, length);
+    pager->view.widest_line = std::max(pager->view.widest_line, lines.widths[n]);
 }
 
 chtype **tui_pager_get_lines(tui_pager_t *pager, int *count) {

@@ -82,7 +82,8 @@ int tui_pager_set_lines(tui_pager_t *pager, const char *const *texts, int count,
 // follow from them.
 void tui_pager_set_title(tui_pager_t *pager, const char *title);
 chtype **tui_pager_get_title(tui_pager_t *pager);
-// Renders one text into line slot n: markup, or plain text (a tab goes to
+// Renders one text into line slot n: markup (a control character shows as
+// a caret and a letter, as in plain text), or plain text (a tab goes to
 // the next multiple of 8 columns, a control byte shows as a caret and a
 // letter, other bytes are kept for the writers).
 void tui_pager_render_line(tui_pager_t *pager, int interpret, const char *text, int n);

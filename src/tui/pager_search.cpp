@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tui/draw.h"
 #include "tui/field.h"
 #include "tui/input.h"
 #include "tui/kind.h"
@@ -59,7 +60,9 @@ int tui_pager_search(tui_pager_t *pager, const char *pattern, int up) {
         if (last < 0)
             continue;
         view.top_line = up ? n : std::min(n, view.max_top_line);
-        view.left_offset = last < pager->view_width ? 0 : view.max_left_offset;
+        // Scrolled fully right unless the match ends within the first view.
+        bool seen = tui_cells_columns(lines.cells[n], last + 1) <= pager->view_width;
+        view.left_offset = seen ? 0 : view.max_left_offset;
         return 1;
     }
     return 0;

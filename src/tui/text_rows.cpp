@@ -15,13 +15,23 @@ void release(tui_text_rows_t *rows) {
     tui_text_rows_clear(rows);
     std::free(rows->cells);
     std::free(rows->lengths);
+    std::free(rows->widths);
     std::free(rows->justifications);
     std::free(rows->offsets);
     rows->cells = nullptr;
     rows->lengths = nullptr;
+    rows->widths = nullptr;
     rows->justifications = nullptr;
     rows->offsets = nullptr;
     rows->capacity = 0;
+}
+
+// Row i's columns from its cells; a row that could not be converted is
+// empty.
+void measure(tui_text_rows_t *rows, int i) {
+    if (rows->cells[i] == nullptr)
+        rows->lengths[i] = 0;
+    rows->widths[i] = tui_cells_columns(rows->cells[i], rows->lengths[i]);
 }
 
 }  // namespace
@@ -35,10 +45,11 @@ int tui_text_rows_alloc(tui_text_rows_t *rows, int capacity) {
     size_t n = static_cast<size_t>(capacity) + 1;
     made.cells = static_cast<chtype **>(std::calloc(n, sizeof(chtype *)));
     made.lengths = static_cast<int *>(std::calloc(n, sizeof(int)));
+    made.widths = static_cast<int *>(std::calloc(n, sizeof(int)));
     made.justifications = static_cast<int *>(std::calloc(n, sizeof(int)));
     made.offsets = static_cast<int *>(std::calloc(n, sizeof(int)));
-    if (made.cells == nullptr || made.lengths == nullptr || made.justifications == nullptr ||
-        made.offsets == nullptr)
+    if (made.cells == nullptr || made.lengths == nullptr || made.widths == nullptr ||
+        made.justifications == nullptr || made.offsets == nullptr)
         return -1;
     made.capacity = capacity;
     for (int i = 0; i < capacity; ++i)
@@ -52,6 +63,7 @@ void tui_text_rows_free(tui_text_rows_t *rows) { release(rows); }
 void tui_text_rows_swap(tui_text_rows_t *a, tui_text_rows_t *b) {
     std::swap(a->cells, b->cells);
     std::swap(a->lengths, b->lengths);
+    std::swap(a->widths, b->widths);
     std::swap(a->justifications, b->justifications);
     std::swap(a->offsets, b->offsets);
     std::swap(a->capacity, b->capacity);
@@ -65,8 +77,7 @@ int tui_text_rows_set(tui_text_rows_t *rows, const char *const *texts, int count
     for (int i = 0; i < used; ++i) {
         const char *text = texts != nullptr ? texts[i] : nullptr;
         rows->cells[i] = tui_markup_to_cells(text, &rows->lengths[i], &rows->justifications[i]);
-        if (rows->cells[i] == nullptr)
-            rows->lengths[i] = 0;
+        measure(rows, i);
     }
     rows->count = used;
     return count - used;
@@ -77,6 +88,7 @@ void tui_text_rows_clear(tui_text_rows_t *rows) {
         tui_free_cells(rows->cells[i]);
         rows->cells[i] = nullptr;
         rows->lengths[i] = 0;
+        rows->widths[i] = 0;
         rows->justifications[i] = TUI_POS_LEFT;
         rows->offsets[i] = 0;
     }
@@ -85,20 +97,20 @@ void tui_text_rows_clear(tui_text_rows_t *rows) {
 
 void tui_text_rows_justify(tui_text_rows_t *rows, int width) {
     for (int i = 0; i < rows->count; ++i)
-        rows->offsets[i] = tui_justify_offset(width, rows->lengths[i], rows->justifications[i]);
+        rows->offsets[i] = tui_justify_offset(width, rows->widths[i], rows->justifications[i]);
 }
 
 int tui_text_rows_widest(const tui_text_rows_t *rows) {
     int widest = 0;
     for (int i = 0; i < rows->count; ++i)
-        widest = std::max(widest, rows->lengths[i]);
+        widest = std::max(widest, rows->widths[i]);
     return widest;
 }
 
 int tui_text_rows_total(const tui_text_rows_t *rows) {
     long long total = 0;
     for (int i = 0; i < rows->count; ++i)
-        total += rows->lengths[i];
+        total += rows->widths[i];
     return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
@@ -115,10 +127,9 @@ int tui_text_rows_render(tui_text_rows_t *rows, int i, const char *markup, int w
         return 0;
     tui_free_cells(rows->cells[i]);
     rows->cells[i] = tui_markup_to_cells(markup, &rows->lengths[i], &rows->justifications[i]);
-    if (rows->cells[i] == nullptr)
-        rows->lengths[i] = 0;
-    rows->offsets[i] = tui_justify_offset(width, rows->lengths[i], rows->justifications[i]);
-    return rows->lengths[i];
+    measure(rows, i);
+    rows->offsets[i] = tui_justify_offset(width, rows->widths[i], rows->justifications[i]);
+    return rows->widths[i];
 }
 
 void tui_text_rows_put(tui_text_rows_t *rows, int i, chtype *cells, int length) {
@@ -128,7 +139,8 @@ void tui_text_rows_put(tui_text_rows_t *rows, int i, chtype *cells, int length) 
     }
     tui_free_cells(rows->cells[i]);
     rows->cells[i] = cells;
-    rows->lengths[i] = cells != nullptr ? length : 0;
+    rows->lengths[i] = length;
+    measure(rows, i);
     rows->justifications[i] = TUI_POS_LEFT;
     rows->offsets[i] = 0;
 }
@@ -146,6 +158,7 @@ int tui_text_rows_grow(tui_text_rows_t *rows, int capacity) {
     for (int i = 0; i < rows->capacity; ++i) {
         grown.cells[i] = rows->cells[i];
         grown.lengths[i] = rows->lengths[i];
+        grown.widths[i] = rows->widths[i];
         grown.justifications[i] = rows->justifications[i];
         grown.offsets[i] = rows->offsets[i];
         rows->cells[i] = nullptr;
@@ -162,10 +175,12 @@ void move_row(tui_text_rows_t *rows, int to, int from) {
     tui_free_cells(rows->cells[to]);
     rows->cells[to] = rows->cells[from];
     rows->lengths[to] = rows->lengths[from];
+    rows->widths[to] = rows->widths[from];
     rows->justifications[to] = rows->justifications[from];
     rows->offsets[to] = rows->offsets[from];
     rows->cells[from] = nullptr;
     rows->lengths[from] = 0;
+    rows->widths[from] = 0;
     rows->justifications[from] = TUI_POS_LEFT;
     rows->offsets[from] = 0;
 }
@@ -198,11 +213,15 @@ void tui_text_rows_draw_scrolled(WINDOW *window, const tui_text_rows_t *rows, in
         int n = first + i;
         if (n < 0 || n >= rows->count || rows->cells[n] == nullptr)
             continue;
-        long long start = 0LL + x + rows->offsets[n] - left;  // where cell 0 belongs
-        long long skip = std::max(0LL, x - start);
+        long long start = 0LL + x + rows->offsets[n] - left;  // where the row's column 0 belongs
+        int blank = 0;
+        int skip = start < x ? tui_cells_skip(rows->cells[n], rows->lengths[n],
+                                              static_cast<int>(std::min<long long>(x - start, INT_MAX)), &blank)
+                             : 0;
         if (skip >= rows->lengths[n])
             continue;
-        tui_put_cells(window, static_cast<int>(start + skip), y + i, rows->cells[n],
-                      TUI_POS_HORIZONTAL, static_cast<int>(skip), rows->lengths[n]);
+        long long column = start < x ? x + blank : start;
+        tui_put_cells(window, static_cast<int>(column), y + i, rows->cells[n],
+                      TUI_POS_HORIZONTAL, skip, rows->lengths[n]);
     }
 }

@@ -1,7 +1,8 @@
 // Rows of markup rendered to cell strings: the rows of a label, the message
 // rows of a message box, the labels of a row of buttons, the lines of a
-// scroll box and a pager. Each row keeps its length in cells, its
-// justification and its start column inside a width.
+// scroll box and a pager. Each row keeps its length in cells, the columns
+// it takes on the screen, its justification and its start column inside a
+// width (justified by its columns).
 //
 // Ownership: the rows own their cell strings and arrays, which go with the
 // record; the texts they are made from stay the caller's.
@@ -19,6 +20,7 @@ struct tui_text_rows_t {
     // converted is none and counts as empty.
     chtype **cells = nullptr;
     int *lengths = nullptr;
+    int *widths = nullptr;  // columns, as the writers draw the cells
     int *justifications = nullptr;  // TUI_POS_LEFT, _RIGHT, _CENTER or a column
     int *offsets = nullptr;         // start column from the justification
     int capacity = 0;               // fixed when the rows are made
@@ -44,6 +46,7 @@ void tui_text_rows_clear(tui_text_rows_t *rows);
 // Each row's offset from its justification within width.
 void tui_text_rows_justify(tui_text_rows_t *rows, int width);
 
+// The widest row's columns, and the columns of all rows together.
 int tui_text_rows_widest(const tui_text_rows_t *rows);
 int tui_text_rows_total(const tui_text_rows_t *rows);
 
@@ -54,7 +57,7 @@ void tui_text_rows_draw(WINDOW *window, const tui_text_rows_t *rows, int x, int 
 // Rows one at a time, for lists of lines that change in place. Each takes
 // an index below capacity (others do nothing) and leaves count alone.
 // Renders markup into row i in place of what it held, its offset from its
-// justification within width; returns the row's length.
+// justification within width; returns the row's columns.
 int tui_text_rows_render(tui_text_rows_t *rows, int i, const char *markup, int width);
 // Row i becomes the cells (the rows own them from now on), left-justified.
 void tui_text_rows_put(tui_text_rows_t *rows, int i, chtype *cells, int length);
@@ -71,8 +74,9 @@ void tui_text_rows_remove(tui_text_rows_t *rows, int first, int n);
 int tui_text_rows_insert(tui_text_rows_t *rows, int index);
 
 // Writes rows first to first + shown - 1 (those below count) on lines y,
-// y + 1, ..., scrolled left by left columns: a row's cell k belongs at
-// column x + offset + k - left, and the cells that belong left of column x
-// are left out. Cut at the window's edge by the writers.
+// y + 1, ..., scrolled left by left columns: a row's first column belongs
+// at column x + offset - left, and the characters that would start left of
+// column x are left out (a wide one cut there leaves a blank). Cut at the
+// window's edge by the writers.
 void tui_text_rows_draw_scrolled(WINDOW *window, const tui_text_rows_t *rows, int first,
                                  int shown, int left, int x, int y);

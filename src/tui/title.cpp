@@ -32,16 +32,18 @@ int tui_widget_set_title(tui_widget_t *widget, const char *title, int width) {
     }
     // Each line is converted once (a line that cannot be stays an empty
     // row); its justification waits in offsets until the width is known.
+    // Widths and places are counted in columns.
     long long widest = 0;
     for (int i = 0; i < count; ++i) {
         rows[i] = tui_markup_to_cells(lines[i], &lengths[i], &offsets[i]);
-        widest = std::max<long long>(widest, lengths[i]);
+        widest = std::max<long long>(widest, tui_cells_columns(rows[i], lengths[i]));
     }
     int border = 2 * widget->border_width;
     int needed = width < 0 ? clamp_int(1LL - width)
                            : clamp_int(std::max<long long>(widest + border, width));
     for (int i = 0; i < count; ++i)
-        offsets[i] = tui_justify_offset(needed - border, lengths[i], offsets[i]);
+        offsets[i] = tui_justify_offset(needed - border, tui_cells_columns(rows[i], lengths[i]),
+                                        offsets[i]);
     tui_string_list_free(lines);
     widget->title_rows = rows;
     widget->title_offsets = offsets;

@@ -5,6 +5,7 @@
 
 #include "checks/check_text.h"
 #include "core/log.h"
+#include "core/util.h"
 #include "transport/http.h"
 #include "tui/draw.h"
 #include "tui/dialogs/ui.h"
@@ -202,3 +203,7 @@ std::string scr_trimmed(std::string_view text) {
 }
 
 std::string scr_cut_text(std::string_view text, size_t limit) { return check_cut(text, limit); }
+
+std::string scr_fit_text(std::string_view text, int columns) {
+    return std::string(text.substr(0, util_text_fit(text, columns)));
+}

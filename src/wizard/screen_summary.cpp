@@ -51,7 +51,7 @@ void release() { g_summary = {}; }
 std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
 
 std::string version_label(const version_t *v) {
-    return scr_format("%.20s/%.8s", v->name.c_str(), v->arch.c_str());
+    return scr_fit_text(v->name, 20) + "/" + scr_fit_text(v->arch, 8);
 }
 
 // Where the selected versions go: the one version's directory, or the
@@ -131,9 +131,10 @@ int scr_summary_text_download(ptr_vector_t *lines, const context_t *ctx) {
     for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
         const version_t *v = vec_at<version_t>(ctx->selected_versions, i);
         failed |= vec_append_text(
-            lines, scr_cut_text(scr_format("   %-30.30s %15.15s %10.10s", version_label(v).c_str(),
-                                           index_components_set_label(v->components_set),
-                                           size_text(index_version_download_size(v)).c_str()),
+            lines, scr_fit_text("   " + util_text_pad(version_label(v), 30) +
+                                    scr_format(" %15.15s %10.10s",
+                                               index_components_set_label(v->components_set),
+                                               size_text(index_version_download_size(v)).c_str()),
                                 79));
     }
     failed |= vec_append_text(lines, " ");

@@ -7,6 +7,7 @@
 #include "index/index_reader.h"
 #include "install/install.h"
 #include "tui/form.h"
+#include "tui/markup.h"
 #include "tui/radiolist.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
@@ -87,8 +88,8 @@ int act(tui_form_t *form, int button, context_t *ctx) {
 int scr_welcome_text(ptr_vector_t *lines, const context_t *ctx) {
     if (append_all(lines, TEXT) != 0)
         return -1;
-    std::string log_line = "</B>" + std::string(ctx->log_path) + "<!B>.";
-    if (vec_append_text(lines, scr_cut_text(log_line, LOG_LINE_MAX)) != 0)
+    std::string log_line = "</B>" + tui_markup_outside(ctx->log_path) + "<!B>.";
+    if (vec_append_text(lines, scr_fit_text(log_line, LOG_LINE_MAX)) != 0)
         return -1;
     return ctx->can_install == 1 ? append_all(lines, TEXT_ROOT) : append_all(lines, TEXT_USER);
 }

@@ -8,6 +8,7 @@
 #include "tui/dialogs/dialog.h"
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/markup.h"
 #include "tui/pager.h"
 #include "tui/scrollbox.h"
 #include "wizard/look.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const char *const VIEWER_BUTTONS[] = {"[ OK ]"};
-constexpr size_t VIEWER_NAME_MAX = 70;
+constexpr int VIEWER_NAME_COLUMNS = 70;
 
 // The fetched file in a viewer over the screen.
 int show_notes(tui_form_t *form, const std::string &title, const std::string &path) {
@@ -61,7 +62,8 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     // the local path into the same buffer.
     char url[CTX_PATH_SIZE];
     ctx_set_field(url, (std::string(ctx->repository) + v->release_notes).c_str());
-    std::string title = scr_title_markup(scr_cut_text(v->name, VIEWER_NAME_MAX));
+    std::string title =
+        scr_title_markup(tui_markup_outside(scr_fit_text(v->name, VIEWER_NAME_COLUMNS)));
     op_result_t fetched = dl_fetch_file(form, url, ctx);
     if (fetched == OP_ERROR) {
         scr_show_error(form, ctx);

@@ -186,6 +186,28 @@ TEST_F(MarkupTest, EscapedOutsideTextShowsAsWritten) {
     }
 }
 
+TEST_F(MarkupTest, OutsideTextForARowIsOneLineWithoutControls) {
+    const struct {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"Calivane Orvelle 4.8\nspecial", "Calivane Orvelle 4.8 special"},
+        {"tab\there\r", "tab here "},
+        {"bell\a esc\x1b[1m del\x7f", "bell esc[1m del"},
+        {"c1\xc2\x85 kept: \xc3\xa9 \xe2\x80\x94", "c1 kept: \xc3\xa9 \xe2\x80\x94"},
+        {"</B>not bold", "</B>not bold"},
+    };
+    for (const auto &c : cases) {
+        std::string row = tui_markup_outside(c.text);
+        chtype *cells = tui_markup_to_cells(row.c_str(), nullptr, nullptr);
+        char *back = tui_cells_to_text(cells);
+        EXPECT_STREQ(back, c.shown) << c.text;
+        EXPECT_EQ(cells[0] & ~A_CHARTEXT, 0u) << c.text;
+        tui_free_chars(back);
+        tui_free_cells(cells);
+    }
+}
+
 TEST_F(MarkupTest, CellsBackToText) {
     chtype *cells = tui_markup_to_cells("</B>Bold<!B> and </5>blue", nullptr, nullptr);
     char *plain = tui_cells_to_text(cells);

@@ -2,6 +2,7 @@
 // hotkeys and the Next that loads the index.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,35 @@ TEST_F(WelcomeTest, TheWindowFitsTheTextOfWhoeverRunsIt) {
         EXPECT_NE(shown.find(std::string(ctx_->log_path) + "."), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
         EXPECT_EQ(shown.find(c.hidden), std::string::npos) << shown;
+        scr_screen_close(form);
+    }
+}
+
+TEST_F(WelcomeTest, AnAccentedHomeDrawsAsAnAsciiOneDoes) {
+    // Log paths of 72 columns: the widest row of the text.
+    const std::string tail = "/calivane/logs/" + std::string(34, 'd') + ".log";
+    const std::string paths[] = {"/home/jose-francois" + tail,
+                                 "/home/jos\xc3\xa9-fran\xc3\xa7ois" + tail};
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(std::mbstowcs(nullptr, path.c_str(), 0), 72u);
+        ctx_set_field(ctx_->log_path, path.c_str());
+        ctx_->can_install = 1;
+        tui_form_t *form = scr_welcome_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        tui_form_refresh(form);
+        scr_place_t place = scr_place(form);
+        testkit::ScreenPos first = screen_.find("Calivane Kitrunner will help");
+        EXPECT_EQ(first.x, place.x + 2) << screen_.text();
+        EXPECT_EQ(screen_.find(path).x, place.x + 2) << screen_.text();
+        // The right border stands beside the text, above the buttons.
+        for (int y = place.y + 1; y < place.y + place.height - 3; ++y) {
+            std::string row = screen_.row(y);
+            EXPECT_EQ(std::mbstowcs(nullptr, row.c_str(), 0),
+                      static_cast<size_t>(place.x + place.width))
+                << row;
+            EXPECT_EQ(row.substr(row.size() - 3), "\u2502") << row;
+        }
         scr_screen_close(form);
     }
 }

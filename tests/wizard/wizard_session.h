@@ -137,15 +137,21 @@ inline std::string repository_conf(const std::string &url, const std::string &mo
     return "REPOSITORY = " + url + "\n" + more;
 }
 
-// The repository with release notes for the host's newest version.
-inline void add_release_notes(testkit::FixtureRepo &repo) {
+// The repository with the notes as the release notes of the host's newest
+// version.
+inline void add_release_notes_text(testkit::FixtureRepo &repo, const std::string &notes) {
     const std::string index_path = "cvkitrunner/data/index.xml";
     std::string index = repo.file(index_path);
     size_t at = index.find("<release-notes/>");
     ASSERT_NE(at, std::string::npos);
     index.replace(at, 16, "<release-notes>/notes/4.7.0.txt</release-notes>");
     repo.write(index_path, index);
-    repo.write("notes/4.7.0.txt", "</B>What is new in 4.7<!B>\nFaster downloads.\n");
+    repo.write("notes/4.7.0.txt", notes);
+}
+
+// The repository with release notes for the host's newest version.
+inline void add_release_notes(testkit::FixtureRepo &repo) {
+    add_release_notes_text(repo, "</B>What is new in 4.7<!B>\nFaster downloads.\n");
 }
 
 // Whether the screen has its rows and the main form's key-help line on the

@@ -51,13 +51,14 @@ dialog_place_t place_for(tui_form_t *form) {
     return {.form = over, .whole_screen = std::move(whole)};
 }
 
-// The markup cut to width cells; unchanged when it fits.
+// The markup cut to width columns, whole characters only; unchanged when
+// it fits.
 std::string cut_row(const char *markup, int width) {
     std::string row = markup != nullptr ? markup : "";
     int length = 0;
     chtype *cells = tui_markup_to_cells(row.c_str(), &length, nullptr);
-    if (cells != nullptr && length > width) {
-        cells[width] = 0;
+    if (cells != nullptr && tui_cells_columns(cells, length) > width) {
+        cells[tui_cells_fit(cells, length, width)] = 0;
         if (char *cut = tui_cells_to_markup(cells)) {
             row = cut;
             tui_free_chars(cut);

@@ -392,6 +392,24 @@ TEST_F(SmallTerminalTest, ACutRowKeepsItsLook) {
     vec_free(lines, vec_item_free);
 }
 
+TEST_F(SmallTerminalTest, ARowIsCutToTheColumnsWithWholeCharacters) {
+    // 19 columns of ASCII, then 40 of two-byte characters: 19 of them fit.
+    const std::string e = "\xc3\xa9";
+    std::string accented;
+    for (int i = 0; i < 40; ++i)
+        accented += e;
+    ptr_vector_t *lines = vec_new();
+    vec_append_text(lines, "Downloaded to /srv/" + accented);
+    std::string row;
+    shown([&] { return ui_info_dialog(form, lines); },
+          [&] { row = screen.row(screen.find("Downloaded").y); }, "\r");
+    std::string kept;
+    for (int i = 0; i < 19; ++i)
+        kept += e;
+    EXPECT_EQ(row, "│Downloaded to /srv/" + kept + "│");
+    vec_free(lines, vec_item_free);
+}
+
 class TinyTerminalTest : public DialogScreen {
 protected:
     TinyTerminalTest() : DialogScreen(4, 40) {}
