@@ -2,6 +2,7 @@
 // mouse routing with the modal widget, and terminal resizes.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 #include "tui/widget.h"
@@ -40,6 +41,11 @@ inline void tui_bind_substitute(int kind, tui_widget_t *widget, int key, int sub
 int tui_read_key(tui_widget_t *widget);
 // The same; function_key is 1 for a key code of 257 to 511.
 int tui_read_key_with_flag(tui_widget_t *widget, int *function_key);
+// Whether the key just read is a failed read that no signal interrupted:
+// the terminal's input has ended or broken, and every read will fail the
+// same way at once. A run loop ends on it as on Escape instead of reading
+// for ever. Look before anything else can change errno.
+inline bool tui_read_failed(int key) { return key == -1 && errno != EINTR; }
 // The control map and the Delete rule alone, for a character (is_key_code
 // 0) or a curses key code (1).
 int tui_map_key(int key, int is_key_code);

@@ -81,7 +81,7 @@ int read_ready(WINDOW *window, wint_t *value) {
     return got;
 }
 
-enum class wait_result_t { input, closed, resize, terminate, nothing };
+enum class wait_result_t { input, closed, resize, terminate, interrupted, nothing };
 
 // Waits for the terminal's input for delay milliseconds (for ever when
 // negative). SIGWINCH and the termination signals stay blocked from the test
@@ -111,7 +111,9 @@ wait_result_t wait_for_input(int delay) {
                          : wait_result_t::input;
         else if (ready < 0 && errno == EINTR && terminating())
             result = wait_result_t::terminate;
-        else if (!(ready < 0 && errno == EINTR && g_resize_pending))
+        else if (ready < 0 && errno == EINTR && !g_resize_pending)
+            result = wait_result_t::interrupted;
+        else if (!(ready < 0 && errno == EINTR))
             result = wait_result_t::nothing;
     }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
@@ -165,6 +167,11 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             return ERR;
         case wait_result_t::terminate:
             continue;
+        case wait_result_t::interrupted:
+            // Another signal's handler ran: an interrupted read, not a
+            // terminal that failed.
+            errno = EINTR;
+            return ERR;
         case wait_result_t::nothing:
             errno = 0;
             return ERR;

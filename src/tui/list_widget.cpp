@@ -254,7 +254,13 @@ int tui_list_run(tui_list_widget_t *list, const int *keys, int out_of_keys) {
     }
     do {
         tui_list_place_cursor(list);
-        list->ops->handle_key(list, tui_read_key_with_flag(list, nullptr));
+        int key = tui_read_key_with_flag(list, nullptr);
+        if (tui_read_failed(key)) {
+            tui_set_exit_reason(list, &list->exit_copy, 27);
+            list->result_value.number = -1;
+            return -1;
+        }
+        list->ops->handle_key(list, key);
     } while (list->exit_copy == TUI_EXIT_UNDECIDED);
     return list->result_value.number;
 }

@@ -124,7 +124,7 @@ int tui_list_handle_key(tui_list_widget_t *list, int key);
 // Draws the list, then hands it the keys (zero-terminated) until one ends
 // it: that key's result, or -1 without one; out_of_keys when they run out.
 // Without keys, reads keys for it until one ends it and returns the last
-// result.
+// result; a read that fails for good ends it as Escape (-1).
 int tui_list_run(tui_list_widget_t *list, const int *keys, int out_of_keys);
 
 // The item under a click at x, y of the window: on an item's row, between

@@ -189,6 +189,10 @@ int tui_range_field_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, cons
         } else {
             int function_key = 0;
             key = tui_read_key_with_flag(widget, &function_key);
+            if (tui_read_failed(key)) {
+                tui_set_exit_reason(widget, exit_copy, 27);
+                return 0;
+            }
         }
         ended = widget->ops->handle_key(widget, key) != 0;
         if (*exit_copy != TUI_EXIT_UNDECIDED)

@@ -85,5 +85,5 @@ T tui_range_field_key(tui_range_field_t<T> *widget, int key, const tui_range_fie
 // longer undecided: those of the zero-terminated list as they are, or keys
 // read with the key reader. 1 when the last key's handle_key returned
 // non-zero, 0 when it did not, -1 when the list ran out (the exit reason is
-// then left undecided).
+// then left undecided). A read that fails for good ends it as Escape: 0.
 int tui_range_field_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys);

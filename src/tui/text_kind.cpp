@@ -38,7 +38,7 @@ char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *tex
         int key = tui_read_key_with_flag(widget, nullptr);
         if (key == KEY_MOUSE || key == TUI_KEY_CLICK)
             continue;
-        if (key == KEY_RESIZE) {
+        if (key == KEY_RESIZE || tui_read_failed(key)) {
             // The prompt goes; the screen under it finds the resize counted.
             tui_set_exit_reason(widget, exit_copy, 27);
             return nullptr;
