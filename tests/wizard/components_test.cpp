@@ -108,7 +108,7 @@ TEST_F(TextTest, TheVersionsNameIsCutInColumnsAndShownAsWritten) {
             EXPECT_EQ(PAIR_NUMBER(cells[i]), 0) << i;
         tui_free_chars(text);
         tui_free_cells(cells);
-        vec_resize(lines_.get(), 0);
+        lines_.reset(vec_new());
         vec_free(ctx_.selected_versions, nullptr);
         index_version_free(v);
     }
