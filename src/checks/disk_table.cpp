@@ -1,6 +1,8 @@
 // The disk table: one line per mount point with required and available space.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "checks/check_text.h"
 #include "checks/checks.h"
@@ -10,29 +12,41 @@
 
 namespace {
 
-std::string table_columns(const char *mount, const std::string &required,
+constexpr int MOUNT_COLUMNS = 30;
+
+// The mount point padded to its column on the terminal, never cut; the
+// sizes are ASCII.
+std::string table_columns(std::string_view mount, const std::string &required,
                           const std::string &available) {
-    char buf[CTX_PATH_SIZE + 128];
-    snprintf(buf, sizeof buf, "%-30s %10s %15s", mount, required.c_str(), available.c_str());
-    return buf;
+    std::string line(mount);
+    line.append(static_cast<size_t>(std::max(0, MOUNT_COLUMNS - util_text_columns(mount))), ' ');
+    char sizes[64];
+    snprintf(sizes, sizeof sizes, " %10s %15s", required.c_str(), available.c_str());
+    return line + sizes;
+}
+
+// Lines are cut where the terminal shows the limit, not at a byte count.
+std::string table_cut(std::string_view line) {
+    return std::string(line.substr(0, util_text_fit(line, static_cast<int>(DISK_LINE_CUT))));
 }
 
 }  // namespace
 
 void disk_format_table(ptr_vector_t *lines, const ptr_vector_t *rows, int *ok) {
     if (vec_count(rows) > 0)
-        vec_append_text(lines, check_cut(table_columns("Mount point", "Required", "Available"),
-                                         DISK_LINE_CUT));
+        vec_append_text(lines, table_cut(table_columns("Mount point", "Required", "Available")));
     for (int i = 0; i < vec_count(rows); ++i) {
         const mount_row_t *row = vec_at<mount_row_t>(rows, i);
-        std::string line = table_columns(row->path, util_format_size(row->required, 0, ""),
-                                         util_format_size(row->available, 0, ""));
+        // A mount point is any directory someone mounted on: shown filtered.
+        std::string line =
+            table_columns(util_sanitize_text(row->path), util_format_size(row->required, 0, ""),
+                          util_format_size(row->available, 0, ""));
         if (row->available < row->required) {
             *ok = 0;
             if (!ctx_console_mode())
                 line = "</9>" + line + "<!/9>";
         }
-        vec_append_text(lines, check_cut(line, DISK_LINE_CUT));
+        vec_append_text(lines, table_cut(line));
     }
 }
 

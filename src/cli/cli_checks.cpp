@@ -28,7 +28,8 @@ int merge_result(int overall, int result) {
 void cli_print_check_line(const char *name, const char *status) {
     // A status may carry names from the index.
     const std::string shown = util_sanitize_text(status);
-    int dots = CHECK_LINE_WIDTH - static_cast<int>(strlen(name)) - static_cast<int>(shown.size());
+    // Counted in the columns the terminal shows: a name may not be ASCII.
+    int dots = CHECK_LINE_WIDTH - util_text_columns(name) - util_text_columns(shown);
     printf("\r%s", name);
     for (int i = 0; i < dots; ++i)
         fputc('.', stdout);

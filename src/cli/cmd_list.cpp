@@ -1,5 +1,6 @@
 // The list command: the versions that the repository offers, with their
 // download sizes for a template set.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +29,13 @@ struct row_cells {
         : cell{row->version, row->platform, row->arch, row->size_text} {}
 };
 
-void print_line(const char *const *cells, const size_t widths[LIST_COLUMNS]) {
-    for (int c = 0; c < LIST_COLUMNS; ++c)
-        printf("%-*s", static_cast<int>(widths[c]), cells[c]);
+// Each cell padded to its column's width as the terminal counts columns.
+void print_line(const char *const *cells, const int widths[LIST_COLUMNS]) {
+    for (int c = 0; c < LIST_COLUMNS; ++c) {
+        fputs(cells[c], stdout);
+        for (int n = util_text_columns(cells[c]); n < widths[c]; ++n)
+            fputc(' ', stdout);
+    }
     fputc('\n', stdout);
 }
 
@@ -78,9 +83,9 @@ int cli_list(context_t *ctx, cli_options_t *opts) {
         return -1;
     printf("Templates set: %s\n", index_components_set_label(set));
 
-    size_t widths[LIST_COLUMNS];
+    int widths[LIST_COLUMNS];
     for (int c = 0; c < LIST_COLUMNS; ++c)
-        widths[c] = strlen(LIST_HEADERS[c]) + 2;
+        widths[c] = util_text_columns(LIST_HEADERS[c]) + 2;
     std::unique_ptr<ptr_vector_t, rows_free> rows(vec_new());
     if (!rows)
         return -1;
@@ -96,8 +101,7 @@ int cli_list(context_t *ctx, cli_options_t *opts) {
         }
         const row_cells cells(row);
         for (int c = 0; c < LIST_COLUMNS; ++c)
-            if (strlen(cells.cell[c]) + 2 > widths[c])
-                widths[c] = strlen(cells.cell[c]) + 2;
+            widths[c] = std::max(widths[c], util_text_columns(cells.cell[c]) + 2);
     }
     if (vec_count(rows.get()) > 0) {
         print_line(LIST_HEADERS, widths);

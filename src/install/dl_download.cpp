@@ -28,7 +28,8 @@ struct texts_free {
 };
 using text_list_ptr = std::unique_ptr<ptr_vector_t, texts_free>;
 
-// The dialog's message lines around one text.
+// The dialog's message lines around one text, plain: an item's name is
+// shown as the index wrote it, whatever it holds.
 text_list_ptr message_lines(const char *text) {
     text_list_ptr lines(vec_new());
     if (lines && (vec_append_text(lines.get(), " ") != 0 ||

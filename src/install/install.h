@@ -49,7 +49,9 @@ extern download_progress_t g_download_progress;
 extern tui_form_t *g_download_dialog;
 
 // The progress dialog as the download driver and the extraction use it,
-// installed by the wizard. Texts are markup; the dialog copies them.
+// installed by the wizard. Message lines are plain text, names from the
+// index among them: the front end shows each as written on one row. Titles
+// and the file and overall texts are markup. The dialog copies them all.
 struct install_dialog_ops_t {
     tui_form_t *(*create_full)(const ptr_vector_t *messages, const char *title);
     tui_form_t *(*create_simple)(const char *title);

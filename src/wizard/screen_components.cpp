@@ -11,8 +11,10 @@
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
+#include "tui/markup.h"
 #include "tui/radiolist.h"
 #include "wizard/look.h"
+#include "wizard/viewer_screen.h"
 #include "wizard/wizard.h"
 
 components_screen_t g_components;
@@ -121,9 +123,15 @@ void forget_hotkeys() {
 
 int scr_components_text(ptr_vector_t *lines, const context_t *ctx) {
     const version_t *v = first_selected(ctx);
-    char first[128];
-    snprintf(first, sizeof first, "Your system supports %.20s for the %.8s architecture.",
-             v != nullptr ? v->name.c_str() : "", v != nullptr ? v->arch.c_str() : "");
+    // The name and architecture come from the index: cut in the columns
+    // the terminal shows and put on the label as written.
+    auto shown = [](const std::string &text, int columns) {
+        return tui_markup_outside(scr_fit_text(text, columns));
+    };
+    const std::string first =
+        scr_format("Your system supports %s for the %s architecture.",
+                   v != nullptr ? shown(v->name, 20).c_str() : "",
+                   v != nullptr ? shown(v->arch, 8).c_str() : "");
     if (vec_append_text(lines, first) != 0)
         return -1;
     for (const char *text : TEXT)

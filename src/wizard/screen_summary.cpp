@@ -12,6 +12,7 @@
 #include "install/install.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
+#include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/modal.h"
 #include "wizard/viewer_screen.h"
@@ -50,8 +51,18 @@ void release() { g_summary = {}; }
 
 std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
 
+// Plain text: filtered, so that what is measured is what is shown.
 std::string version_label(const version_t *v) {
-    return scr_fit_text(v->name, 20) + "/" + scr_fit_text(v->arch, 8);
+    return scr_fit_text(util_sanitize_text(v->name), 20) + "/" +
+           scr_fit_text(util_sanitize_text(v->arch), 8);
+}
+
+// The plain rows of a table as lines of the pager, shown as written.
+int add_plain_rows(ptr_vector_t *lines, const ptr_vector_t *rows) {
+    int failed = 0;
+    for (int i = 0; i < vec_count(rows); ++i)
+        failed |= vec_append_text(lines, tui_markup_outside(vec_text(rows, i)));
+    return failed;
 }
 
 // Where the selected versions go: the one version's directory, or the
@@ -93,7 +104,9 @@ int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx) {
         failed |= scr_add_lines(
             lines, {" ", scr_format("The total download size is %s.", total.c_str())});
     }
-    failed |= index_format_download_components(lines, v);
+    scr_lines_ptr components(vec_new());
+    failed |= !components || index_format_download_components(components.get(), v) != 0 ||
+              add_plain_rows(lines, components.get()) != 0;
     failed |= scr_add_lines(lines, {" ", scr_format("Download directory:  %s", ctx->download_dir),
                                     scr_format("Temporary directory: %s", ctx->temp_dir), " ",
                                     "Disk space requirements:"});
@@ -130,12 +143,13 @@ int scr_summary_text_download(ptr_vector_t *lines, const context_t *ctx) {
          " ", "Selected components:"});
     for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
         const version_t *v = vec_at<version_t>(ctx->selected_versions, i);
-        failed |= vec_append_text(
-            lines, scr_fit_text("   " + util_text_pad(version_label(v), 30) +
-                                    scr_format(" %15.15s %10.10s",
-                                               index_components_set_label(v->components_set),
-                                               size_text(index_version_download_size(v)).c_str()),
-                                79));
+        const std::string row =
+            scr_fit_text("   " + util_text_pad(version_label(v), 30) +
+                             scr_format(" %15.15s %10.10s",
+                                        index_components_set_label(v->components_set),
+                                        size_text(index_version_download_size(v)).c_str()),
+                         79);
+        failed |= vec_append_text(lines, tui_markup_outside(row));
     }
     failed |= vec_append_text(lines, " ");
     return failed != 0 ? -1 : 0;

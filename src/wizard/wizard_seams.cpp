@@ -6,6 +6,7 @@
 #include "tui/dialogs/main_form.h"
 #include "tui/dialogs/progress_dialog.h"
 #include "tui/input.h"
+#include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
@@ -21,6 +22,32 @@ void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
 
 void error_dialog(tui_form_t *form, const char *text) { scr_error_dialog(nullptr, form, text); }
 
+// The layers below hand plain message lines (names from the index among
+// them): each becomes markup that shows it as written, on one row. None
+// for no lines, or when memory runs out.
+scr_lines_ptr message_rows(const ptr_vector_t *messages) {
+    if (messages == nullptr)
+        return nullptr;
+    scr_lines_ptr rows(vec_new());
+    for (int i = 0; rows && i < vec_count(messages); ++i)
+        if (vec_append_text(rows.get(), tui_markup_outside(vec_text(messages, i))) != 0)
+            rows.reset();
+    return rows;
+}
+
+tui_form_t *create_full(const ptr_vector_t *messages, const char *title) {
+    scr_lines_ptr rows = message_rows(messages);
+    if (messages != nullptr && !rows)
+        return nullptr;
+    return ui_progress_create_full(rows.get(), title);
+}
+
+// Rows that cannot be made leave the dialog's messages as they were.
+void set_messages(tui_form_t *dialog, const ptr_vector_t *messages) {
+    if (scr_lines_ptr rows = message_rows(messages))
+        ui_progress_set_messages(dialog, rows.get());
+}
+
 // The descriptor curses reads the keys from.
 int keyboard_fd() { return tui_input_fd(); }
 
@@ -32,9 +59,9 @@ void hide_cursor() { curs_set(0); }
 }  // namespace
 
 const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
-    .create_full = ui_progress_create_full,
+    .create_full = create_full,
     .create_simple = ui_progress_create_simple,
-    .set_messages = ui_progress_set_messages,
+    .set_messages = set_messages,
     .set_title = ui_progress_set_title,
     .set_file_text = ui_progress_set_file_text,
     .set_total_text = ui_progress_set_total_text,

@@ -2,6 +2,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +195,50 @@ TEST(DiskTable, NoRowsNoLinesAndLongLinesAreCut) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "</9>/" + std::string(64, 'm'));
     EXPECT_EQ(ok, 0);
+}
+
+// Mount points are any directory someone mounted on; in a UTF-8 locale their
+// sizes still stand in the same columns, and a long line is cut where the
+// terminal shows its 69th column.
+TEST(DiskTable, MountPointsLineUpInColumnsWhateverTheirNames) {
+    const std::string saved = setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    struct mount_case {
+        std::string path;
+        int columns;
+        std::string line;  // byte for byte, when given
+    };
+    const mount_case cases[] = {
+        {"/var", 57, "/var                                  0KB             1KB"},
+        {"/mnt/modèle-été", 57, ""},
+        {"/mnt/漢字のディスク", 57, ""},
+        {"/mnt/cafe\u0301", 57, ""},
+        {"/mnt/a\nb", 57, "/mnt/a?b                              0KB             1KB"},
+        {"/mnt/" + std::string(30, 'e'), 62, ""},
+        {"/mnt/été-" + std::string(40, 'e'), 69, ""},
+        {"/mnt/漢" + std::string(40, 'e'), 69, ""},
+    };
+    mount_table_ptr rows(vec_new());
+    for (const mount_case &c : cases)
+        vec_append(rows.get(), row(c.path, 1024, 0));
+    TextMode console(true);
+    int ok = 1;
+    const std::vector<std::string> lines = table(rows.get(), &ok);
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string &line = lines[i + 1];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(util_text_columns(line), cases[i].columns);
+        EXPECT_NE(mbstowcs(nullptr, line.c_str(), 0), static_cast<size_t>(-1))
+            << "whole characters only";
+        if (!cases[i].line.empty()) {
+            EXPECT_EQ(line, cases[i].line);
+        }
+        if (cases[i].columns < 69) {
+            EXPECT_TRUE(line.ends_with("       0KB             1KB"));
+        }
+    }
+    setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The list command against a repository on 127.0.0.1, and the failures of
 // the index load that every command shares.
+#include <clocale>
+
 #include "core/util.h"
 #include "e2e_fixture.h"
 
@@ -79,6 +81,64 @@ TEST_F(ListTest, ATemplateListIsRefusedBeforeAnythingIsFetched) {
                          "'full' or 'none' in list mode.\n");
     }
     EXPECT_EQ(repo_->web().requests().size(), requests);
+}
+
+// Each cell and where it starts on the terminal: cells stand apart by two
+// blanks at least and hold no two blanks together.
+std::vector<std::pair<int, std::string>> cells_of(const std::string &line) {
+    std::vector<std::pair<int, std::string>> cells;
+    for (size_t at = 0; at < line.size();) {
+        const size_t end = line.find("  ", at);
+        cells.emplace_back(util_text_columns(line.substr(0, at)), line.substr(at, end - at));
+        at = end == std::string::npos ? line.size() : line.find_first_not_of(' ', end);
+    }
+    return cells;
+}
+
+TEST(ListColumns, CellsStandUnderTheirHeadersWhateverTheTextsOfTheIndex) {
+    FixtureRepo repo(no_seeder());
+    std::string index = repo.file("cvkitrunner/data/index.xml");
+    // Accented, wide and combining texts in every column but the size.
+    for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"<version>4.6.1</version>", "<version>4.6.1-漢字版</version>"},
+             {"<version>4.6.0</version>", "<version>4.6.0-cafe\u0301</version>"},
+             {"<arch id=\"i386\">", "<arch id=\"i386-été\">"},
+             {"<platform id=\"w2k3\">", "<platform id=\"w2k3-漢字\">"}}) {
+        const size_t at = index.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        index.replace(at, from.size(), to);
+    }
+    repo.write("cvkitrunner/data/index.xml", index);
+    testkit::TempDir home;
+    testkit::RunOptions opts;
+    opts.timeout_seconds = 60;
+    opts.locale = "C.UTF-8";  // as on the terminal of a user who reads these texts
+    auto r = testkit::run_program(home.path(), {"list", "--repo", repo.url()}, opts);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string saved = setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    std::vector<std::string> lines;
+    for (size_t at = r.out.find("Version"), end; at < r.out.size(); at = end + 1) {
+        end = r.out.find('\n', at);
+        if (end == at)
+            break;
+        lines.push_back(r.out.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    const auto header = cells_of(lines[0]);
+    ASSERT_EQ(header.size(), 4u);
+    for (const char *text : {"4.6.1-漢字版", "4.6.0-cafe\u0301", "i386-été", "w2k3-漢字"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    for (const std::string &line : lines) {
+        SCOPED_TRACE(line);
+        const auto cells = cells_of(line);
+        ASSERT_EQ(cells.size(), header.size());
+        for (size_t c = 0; c < cells.size(); ++c)
+            EXPECT_EQ(cells[c].first, header[c].first) << cells[c].second;
+        EXPECT_EQ(util_text_columns(line), util_text_columns(lines[0]));
+    }
+    setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(IndexLoad, FailuresOfTheIndex) {

@@ -3,12 +3,14 @@
 // verdict when the space cannot be measured.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "checks/checks.h"
 #include "cli/cli.h"
 #include "core/context.h"
+#include "core/util.h"
 #include "fixtures/log_capture.h"
 #include "index/catalogue.h"
 
@@ -172,6 +174,107 @@ TEST_F(Steps, UnmeasuredDiskSpaceIsNoVerdict) {
     EXPECT_NE(out.find("\nDisk space requirements:\n"), std::string::npos) << out;
     EXPECT_EQ(err, "Unable to determine the disk space - [general] error opening file "
                    "/nonexistent/mtab (No such file or directory)\n");
+}
+
+// The commands run in the locale of their environment; these in a UTF-8 one,
+// with names as an index may hold them: ASCII first, accented, wide,
+// combining, and longer than their column.
+class Utf8Steps : public Steps {
+protected:
+    void SetUp() override {
+        Steps::SetUp();
+        saved_ = setlocale(LC_CTYPE, nullptr);
+        ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    }
+    void TearDown() override {
+        setlocale(LC_CTYPE, saved_.c_str());
+        Steps::TearDown();
+    }
+    // The lines of out from the one after the line start up to the next
+    // empty one.
+    static std::vector<std::string> rows_after(const std::string &out, const std::string &start) {
+        std::vector<std::string> rows;
+        size_t at = out.find(start + "\n");
+        EXPECT_NE(at, std::string::npos) << out;
+        for (at += start.size() + 1; at < out.size();) {
+            const size_t end = out.find('\n', at);
+            std::string line = out.substr(at, end - at);
+            if (line.empty() || end == std::string::npos)
+                break;
+            rows.push_back(line);
+            at = end + 1;
+        }
+        return rows;
+    }
+    std::string saved_;
+};
+
+const char *const NAMES[] = {
+    "Calivane Orvelle 4.7",
+    "modèle-web-été",
+    "漢字のテンプレート",
+    "cafe\u0301 serveur",
+    "été été été été été été été été été été été été été",
+    "a漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字",
+};
+
+TEST_F(Utf8Steps, SummariesLineTheirColumnsUpWhateverTheNames) {
+    for (const char *name : NAMES) {
+        version_t *v = add_version("Linux", "x86_64", "4.7.0");
+        v->name = name;
+        v->disk_usage.archive_size = 2048;
+        v->components_set = COMPONENTS_DEFAULT;
+        vec_append(ctx_->selected_versions, v);
+    }
+    version_t *first = vec_at<version_t>(ctx_->selected_versions, 0);
+    for (const char *name : NAMES)
+        add_template(first, name, 1);
+    cli_apply_components_set(first, COMPONENTS_NONE);
+    first->components_set = COMPONENTS_DEFAULT;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cli_download_summary(ctx_.get(), 1), 0);
+    const std::string download = testing::internal::GetCapturedStdout();
+    cli_apply_components_set(first, COMPONENTS_FULL);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cli_install_summary(ctx_.get(), 1), 0);
+    const std::string install = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+
+    struct table_case {
+        const char *table;
+        std::vector<std::string> rows;
+        size_t count;
+        int columns;        // of every row
+        std::string ascii;  // the first row, byte for byte
+    };
+    std::vector<std::string> components = rows_after(install, "Components for download:");
+    components.erase(components.begin() + 1);  // "Precreated template sets:"
+    const table_case cases[] = {
+        {"download", rows_after(download, "Components for download:"), std::size(NAMES), 70,
+         "   Calivane Orvelle 4.7/x86_64" + std::string(16, ' ') + "(Default set)" +
+             std::string(8, ' ') + "2KB"},
+        {"install", components, std::size(NAMES) + 1, 43,
+         "  Calivane Orvelle 4.7/x86_64" + std::string(11, ' ') + "2KB"},
+    };
+    for (const table_case &c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_EQ(c.rows.size(), c.count) << download << install;
+        EXPECT_EQ(c.rows.front(), c.ascii);
+        for (const std::string &row : c.rows)
+            EXPECT_EQ(util_text_columns(row), c.columns) << row;
+    }
+}
+
+TEST_F(Utf8Steps, CheckLinesFillSeventyEightColumnsWhateverTheStatus) {
+    for (const char *name : NAMES) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStdout();
+        cli_print_check_line("Check", name);
+        const std::string line = testing::internal::GetCapturedStdout();
+        const int columns = util_text_columns(name);
+        EXPECT_EQ(line, "\rCheck" + std::string(std::max(0, 73 - columns), '.') + name);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,96 @@ TEST(CatalogueTexts, VersionListLines) {
     }
     EXPECT_EQ(take_lines(index_format_version_list(list), vec_count(list)), expected);
     vec_free(list, index_version_free);
+}
+
+// The program runs in the locale of its environment; these tests in a UTF-8
+// one.
+class Utf8Texts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = setlocale(LC_CTYPE, nullptr);
+        ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    }
+    void TearDown() override { setlocale(LC_CTYPE, saved_.c_str()); }
+    // Whole characters only: no byte sequence cut in two.
+    static bool whole_characters(const std::string &text) {
+        return mbstowcs(nullptr, text.c_str(), 0) != static_cast<size_t>(-1);
+    }
+    std::string saved_;
+};
+
+// Names as an index may hold them: ASCII, accented, wide, combining, and
+// longer than their column (a wide character that does not fit whole is
+// left out, and a blank takes its place).
+const std::string NAMES[] = {
+    "Web server",
+    "modèle-web-été",
+    "漢字のテンプレート",
+    "cafe\u0301 serveur",
+    "été été été été été été été été",
+    "a漢字漢字漢字漢字漢字漢字漢字漢字",
+};
+
+TEST_F(Utf8Texts, ListLinesLineUpInColumnsWhateverTheNames) {
+    ptr_vector_t *templates = vec_new();
+    ptr_vector_t *versions = vec_new();
+    version_ptr components = make_version("4.7.0", 2048);
+    components->name = "Calivane Orvelle 4.7";
+    components->arch = "x86_64";
+    for (const std::string &name : NAMES) {
+        vec_append(templates, make_template(name, 1024, 0));
+        vec_append(components->templates, make_template(name, 1024, 0, 1));
+        version_ptr v = make_version(name);
+        v->platform = "Linux";
+        v->arch = "x86_64";
+        vec_append(versions, v.release());
+    }
+    vec_append(components->templates, make_template("Web server", 1024, 0, 1));
+    ptr_vector_t *rows = vec_new();
+    ASSERT_EQ(index_format_download_components(rows, components.get()), 0);
+    std::vector<std::string> component_rows;
+    for (int i = 0; i < vec_count(rows); ++i)
+        if (std::string(vec_text(rows, i)).rfind("  ", 0) == 0)
+            component_rows.emplace_back(vec_text(rows, i));
+    vec_free(rows, vec_item_free);
+
+    struct list_case {
+        const char *list;
+        std::vector<std::string> lines;
+        int columns;        // of every line
+        std::string ascii;  // the first line, byte for byte
+    };
+    const int count = static_cast<int>(std::size(NAMES));
+    const list_case cases[] = {
+        {"templates", take_lines(index_format_template_list(templates), count), 41,
+         "Web server                            1KB"},
+        {"versions", take_lines(index_format_version_list(versions), count), 57,
+         "Web server Linux/x86_64              None             0KB"},
+        {"components", component_rows, 43, "  Calivane Orvelle 4.7/x86_64           2KB"},
+    };
+    for (const list_case &c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_FALSE(c.lines.empty());
+        EXPECT_EQ(c.lines.front(), c.ascii);
+        for (const std::string &line : c.lines) {
+            EXPECT_EQ(util_text_columns(line), c.columns) << line;
+            EXPECT_TRUE(whole_characters(line)) << line;
+        }
+    }
+    EXPECT_EQ(component_rows.size(), std::size(NAMES) + 2);
+    vec_free(templates, index_template_free);
+    vec_free(versions, index_version_free);
+}
+
+TEST_F(Utf8Texts, DistributionLinesAreCutInColumns) {
+    version_ptr v = make_version("4.7.0");
+    vec_append(v->os_distributions, new os_distribution_t{std::string(59, 'g') + "é€",
+                                                          "ré-lease-name", "/etc/x", "x"});
+    ptr_vector_t *lines = vec_new();
+    EXPECT_EQ(index_format_os_list(lines, v.get()), 0);
+    ASSERT_EQ(vec_count(lines), 1);
+    EXPECT_EQ(vec_text(lines, 0), "    " + std::string(59, 'g') + "é ré-lease-n");
+    vec_free(lines, vec_item_free);
 }
 
 TEST(CatalogueTexts, DistributionListLines) {

@@ -3,11 +3,13 @@
 // version and where it leads.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "checks_screen_fixture.h"
+#include "tui/markup.h"
 #include "tui/radiolist.h"
 #include "wizard/look.h"
 #include "wizard/screen_components.h"
@@ -69,6 +71,48 @@ TEST_F(TextTest, ComponentsNameTheVersionAndTheSets) {
               }));
     vec_free(ctx_.selected_versions, nullptr);
     index_version_free(v);
+}
+
+// The version's name and architecture from the index on the label: cut at
+// 20 and 8 terminal columns, whole characters only, and shown as written.
+TEST_F(TextTest, TheVersionsNameIsCutInColumnsAndShownAsWritten) {
+    const std::string saved = setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    struct name_case {
+        const char *name, *arch;
+        std::string shown;  // the first line, as the label draws it
+    };
+    const name_case cases[] = {
+        {"Calivane Orvelle 4.7 with a long name", "x86_64",
+         "Your system supports Calivane Orvelle 4.7 for the x86_64 architecture."},
+        {"Calivane modèle été 4.7", "x86_64-été",
+         "Your system supports Calivane modèle été  for the x86_64-é architecture."},
+        {"漢字のカリヴァン・オルヴェル", "x86_64",
+         "Your system supports 漢字のカリヴァン・オ for the x86_64 architecture."},
+        {"</5>Calivane <C>Orvelle", "x86\n64",
+         "Your system supports </5>Calivane <C>Orve for the x86 64 architecture."},
+    };
+    for (const name_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        version_t *v = testkit::make_version("Linux", c.arch, "4.7.0", c.name);
+        ctx_.selected_versions = vec_new();
+        vec_append(ctx_.selected_versions, v);
+        ASSERT_EQ(scr_components_text(lines_.get(), &ctx_), 0);
+        int length = 0, justification = 0;
+        chtype *cells = tui_markup_to_cells(vec_text(lines_.get(), 0), &length, &justification);
+        ASSERT_NE(cells, nullptr);
+        char *text = tui_cells_to_text(cells);
+        EXPECT_EQ(text, c.shown);
+        EXPECT_EQ(justification, TUI_POS_LEFT);
+        for (int i = 0; i < length; ++i)
+            EXPECT_EQ(PAIR_NUMBER(cells[i]), 0) << i;
+        tui_free_chars(text);
+        tui_free_cells(cells);
+        lines_.reset(vec_new());
+        vec_free(ctx_.selected_versions, nullptr);
+        index_version_free(v);
+    }
+    setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(ComponentsSizeTest, EachSelectedTemplateCountsOnce) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "core/vector.h"
@@ -97,6 +98,42 @@ TEST_F(SeamsTest, TheDownloadDriversProgressFillsTheDialog) {
     g_download_dialog = nullptr;
     EXPECT_TRUE(screen.contains("the screen beneath")) << "the caller's form drawn again";
     EXPECT_FALSE(screen.contains("Checking file"));
+}
+
+// The driver hands its message lines as plain text: a name from the index
+// shows as written, on one row, whatever markup or line break it holds.
+TEST_F(SeamsTest, MessageLinesShowAsWrittenOnOneRow) {
+    const char *const name = "Web </5>server <C>\nnext</>";
+    const std::string shown = "Web </5>server <C> next</>";
+    ptr_vector_t *lines = vec_new();
+    for (const char *line : {" ", name, " "})
+        vec_append_text(lines, line);
+    struct step_case {
+        const char *step;
+        std::function<void()> run;
+    };
+    const step_case steps[] = {
+        {"create_full", [&] { g_download_dialog = ops->create_full(lines, "Downloading files"); }},
+        {"set_messages", [&] { ops->set_messages(g_download_dialog, lines); }},
+    };
+    for (const step_case &s : steps) {
+        SCOPED_TRACE(s.step);
+        if (g_download_dialog != nullptr) {
+            ptr_vector_t *other = vec_new();
+            vec_append_text(other, "Please wait ...");
+            ops->set_messages(g_download_dialog, other);
+            vec_free(other, vec_item_free);
+            ASSERT_FALSE(screen.contains("next")) << screen.text();
+        }
+        s.run();
+        ASSERT_NE(g_download_dialog, nullptr);
+        // Where the other message lines stand, not centred.
+        const testkit::ScreenPos at = screen.find("│ " + shown);
+        ASSERT_TRUE(at.found()) << screen.text();
+        EXPECT_EQ(screen.cell(at.y, at.x + 2 + 8).pair, screen.cell(at.y, at.x + 2).pair)
+            << "no colour from the name";
+    }
+    vec_free(lines, vec_item_free);
 }
 
 TEST_F(SeamsTest, TheExtractionsPercentage) {

@@ -272,4 +272,80 @@ TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
     EXPECT_EQ(scr_screen_open_count(), 0);
 }
 
+// Names as an index may hold them: ASCII first, accented, wide, combining,
+// longer than their column, and markup that must show as written.
+const char *const NAMES[] = {
+    "Web server",
+    "modèle-web-été",
+    "漢字のテンプレート",
+    "cafe\u0301 serveur",
+    "été été été été été été été été",
+    "a漢字漢字漢字漢字漢字漢字漢字漢字",
+    "x</5>y <C>z",
+};
+
+// The rows of both roads' tables, drawn in the viewer: each row is found by
+// its size (11KB for the first name, 12KB for the next, ...), and the sizes
+// and set labels stand in the same terminal columns whatever the names.
+TEST_F(SummaryTest, RowsLineUpOnTheTerminalWhateverTheNames) {
+    // The column of the first cell from which the row's cells show text.
+    auto x_of = [&](int y, const std::string &text) {
+        for (int x = 0; x + static_cast<int>(text.size()) <= screen_.columns(); ++x) {
+            int k = 0;
+            while (k < static_cast<int>(text.size()) &&
+                   screen_.cell(y, x + k).ch == static_cast<wchar_t>(text[k]))
+                ++k;
+            if (k == static_cast<int>(text.size()))
+                return x;
+        }
+        return -1;
+    };
+    const int count = static_cast<int>(std::size(NAMES));
+    struct road_case {
+        int download_only;
+        std::vector<std::string> columns;  // texts that stand in every row
+    };
+    const road_case roads[] = {{0, {"KB"}}, {1, {"(Default set)", "KB"}}};
+    for (const road_case &road : roads) {
+        SCOPED_TRACE(road.download_only ? "download road" : "install road");
+        vec_resize(ctx_->selected_versions, 0);
+        if (road.download_only) {
+            ctx_->download_only = 1;
+            for (int i = 0; i < count; ++i) {
+                version_t *v = add_version("Linux", NAMES[i], (11 + i) * KB);
+                v->components_set = COMPONENTS_DEFAULT;
+                vec_append(ctx_->selected_versions, v);
+            }
+        } else {
+            version_t *v = add_version("Linux", "Calivane Orvelle 4.7", 300 * KB);
+            for (int i = 0; i < count; ++i)
+                add_template(v->templates, NAMES[i], (11 + i) * KB, 1);
+            ctx_->download_only = 0;
+            vec_append(ctx_->selected_versions, v);
+        }
+        tui_form_t *form = scr_summary_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        tui_form_refresh(form);
+        EXPECT_TRUE(screen_.contains("x</5>y <C>z")) << screen_.text();
+        std::vector<int> first;
+        for (int i = 0; i < count; ++i) {
+            const int y = screen_.find(" " + std::to_string(11 + i) + "KB").y;
+            ASSERT_GE(y, 0) << NAMES[i] << "\n" << screen_.text();
+            for (size_t c = 0; c < road.columns.size(); ++c) {
+                const int x = x_of(y, road.columns[c]);
+                if (i == 0)
+                    first.push_back(x);
+                else
+                    EXPECT_EQ(x, first[c]) << NAMES[i] << "\n" << screen_.text();
+            }
+            // Markup in a name draws nothing of its own.
+            EXPECT_EQ(screen_.cell(y, x_of(y, "KB")).pair, screen_.cell(y, 2).pair) << NAMES[i];
+        }
+        scr_screen_close(form);
+        vec_resize(ctx_->selected_versions, 0);
+        vec_free(ctx_->versions, index_version_free);
+        ctx_->versions = vec_new();
+    }
+}
+
 }  // namespace
