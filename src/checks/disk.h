@@ -27,7 +27,7 @@ extern const int IGNORED_FS_TYPE_COUNT;
 // Where the templates are installed.
 extern const char *const DISK_TEMPLATES_ROOT;  // "/cv"
 
-// Table lines are cut at this many bytes.
+// Table lines are cut at this many columns of the terminal.
 constexpr size_t DISK_LINE_CUT = 69;
 
 int disk_read_mounts(ptr_vector_t *rows);

@@ -12,6 +12,7 @@
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/kind.h"
+#include "tui/markup.h"
 #include "wizard/auth_dialog.h"
 #include "wizard/modal.h"
 
@@ -206,4 +207,12 @@ std::string scr_cut_text(std::string_view text, size_t limit) { return check_cut
 
 std::string scr_fit_text(std::string_view text, int columns) {
     return std::string(text.substr(0, util_text_fit(text, columns)));
+}
+
+scr_plain_rows::scr_plain_rows(const char *const *rows, int count) {
+    for (int i = 0; rows != nullptr && i < count; ++i)
+        rows_.push_back(tui_markup_outside(rows[i] != nullptr ? rows[i] : ""));
+    for (const std::string &row : rows_)
+        pointers_.push_back(row.c_str());
+    pointers_.push_back(nullptr);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/context.h"
 #include "core/vector.h"
@@ -139,3 +140,16 @@ std::string scr_cut_text(std::string_view text, size_t limit);
 // The longest start of the text that takes at most columns columns on the
 // terminal, whole characters only.
 std::string scr_fit_text(std::string_view text, int columns);
+
+// Rows of plain text (names from the index among them) as the markup that
+// lists take, showing each row as written: no "<" opens a tag, no control
+// reaches the row.
+class scr_plain_rows {
+public:
+    scr_plain_rows(const char *const *rows, int count);
+    const char *const *items() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> rows_;
+    std::vector<const char *> pointers_;
+};

@@ -6,6 +6,7 @@
 #include "install/install.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
+#include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/viewer_screen.h"
 
@@ -36,8 +37,9 @@ int scr_install_text(ptr_vector_t *lines, const context_t *ctx) {
         return -1;
     const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
     return scr_add_lines(
-        lines, {scr_format("%.20s for Linux %.8s has been downloaded successfully.",
-                           v->name.c_str(), v->arch.c_str()),
+        lines, {scr_format("%s for Linux %s has been downloaded successfully.",
+                           tui_markup_outside(scr_fit_text(v->name, 20)).c_str(),
+                           tui_markup_outside(scr_fit_text(v->arch, 8)).c_str()),
                 " ", "The Calivane Orvelle installation is ready to be started.", " "});
 }
 

@@ -115,7 +115,8 @@ tui_checklist_t *make_list(tui_form_t *form, int row, const templates_look_t &lo
     int count = vec_count(templates);
     tui_checklist_t *list =
         tui_checklist_create(form, TUI_POS_CENTER, row, TUI_POS_RIGHT, look.list_rows, LIST_WIDTH,
-                             nullptr, lines.get(), count, MARKS, MARK_COUNT, A_REVERSE, 1, 0);
+                             nullptr, scr_plain_rows(lines.get(), count).items(), count, MARKS,
+                             MARK_COUNT, A_REVERSE, 1, 0);
     if (list == nullptr)
         return nullptr;
     scr_set_background(list, SCR_PAIR_LIST);

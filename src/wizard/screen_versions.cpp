@@ -81,7 +81,7 @@ int scr_versions_fill(tui_checklist_t *list, int, context_t *ctx) {
     if (rows == nullptr)
         return -1;
     int count = vec_count(ctx->versions);
-    tui_checklist_set_items(list, rows, count);
+    tui_checklist_set_items(list, scr_plain_rows(rows, count).items(), count);
     util_free_lines(rows);
     if (tui_checklist_get_items(list, nullptr) != count)
         return -1;

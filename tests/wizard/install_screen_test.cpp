@@ -66,6 +66,21 @@ TEST_F(InstallScreenTest, TheLinesTitleAndButtons) {
     EXPECT_EQ(g_install.hotkeys, nullptr);
 }
 
+TEST_F(InstallScreenTest, TheVersionsNameIsCutInColumnsAndShownAsWritten) {
+    scr_lines_ptr lines(vec_new());
+    // 20 columns hold "Édition </B>spéciale" whole; the rest goes.
+    version_->name = "\xc3\x89" "dition </B>sp\xc3\xa9" "ciale 4.7";
+    ASSERT_EQ(scr_install_text(lines.get(), ctx_.get()), 0);
+    EXPECT_EQ(texts(lines.get())[0], "\xc3\x89" "dition \\</B>sp\xc3\xa9" "ciale for Linux "
+                                     "x86_64 has been downloaded successfully.");
+    tui_form_t *form = scr_install_create(ctx_.get());
+    ASSERT_NE(form, nullptr);
+    tui_form_refresh(form);
+    EXPECT_TRUE(screen_.contains("\xc3\x89" "dition </B>sp\xc3\xa9" "ciale for Linux x86_64"))
+        << screen_.text();
+    scr_screen_close(form);
+}
+
 TEST_F(InstallScreenTest, BackLeadsToTheSummaryAndQuitAsksFirst) {
     struct key_case_t {
         std::vector<int> keys;

@@ -97,6 +97,16 @@ TEST_F(TemplatesTest, TheScreenShowsTheDefaultMarksAndStoresEachAtOnce) {
     EXPECT_EQ(g_templates.hotkeys, nullptr);
 }
 
+TEST_F(TemplatesTest, TemplateNamesFromTheIndexAreShownAsWritten) {
+    mail_->name = "Mail </B>server<C>";
+    tui_form_t *form = open(v47_, 0);
+    ASSERT_NE(form, nullptr);
+    testkit::ScreenPos row = screen_.find("Mail </B>server<C>");
+    ASSERT_TRUE(row.found()) << screen_.text();
+    EXPECT_FALSE(screen_.cell(row.y, row.x + 9).attrs & A_BOLD);
+    scr_screen_close(form);
+}
+
 TEST_F(TemplatesTest, TheScreensWaysOut) {
     struct way_t {
         std::vector<int> keys;

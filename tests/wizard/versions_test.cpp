@@ -128,6 +128,18 @@ TEST_F(VersionsTest, EntryAfterDownloadOnlyOffersTheHostsVersion) {
     EXPECT_EQ(g_versions.buttons, nullptr);
 }
 
+TEST_F(VersionsTest, VersionsFromTheIndexAreShownAsWritten) {
+    // A "<" from the index would open a tag: colours, bold, a justification.
+    v47_->version = "4.7</B><C>";
+    tui_form_t *form = open();
+    ASSERT_NE(form, nullptr);
+    testkit::ScreenPos row = screen_.find("4.7</B><C> Linux/x86_64");
+    ASSERT_TRUE(row.found()) << screen_.text();
+    EXPECT_FALSE(screen_.cell(row.y, row.x + 1).attrs & A_BOLD);
+    EXPECT_FALSE(screen_.cell(row.y, row.x + 12).attrs & A_BOLD);
+    scr_screen_close(form);
+}
+
 TEST_F(VersionsTest, SpaceCyclesTheSetAndTheSizesFollow) {
     detect_host();
     ASSERT_NE(open(), nullptr);
