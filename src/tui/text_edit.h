@@ -62,12 +62,13 @@ std::vector<tui_text_char_t> tui_text_chars(const char *text);
 // character after it, where a cursor that typed it stands: one on, or the
 // same for an accent that joined the character before.
 int tui_text_insert(char *text, int limit, int index, wchar_t c, int *next = nullptr);
+// Removes character index, accents and all; refused when there is none.
 tui_edit_result_t tui_text_remove(char *text, int index);
 // Exchanges characters index and index + 1; refused unless both exist.
 tui_edit_result_t tui_text_swap(char *text, int index);
 // Zeroes the size bytes of the buffer and copies at most limit bytes of
-// source, whole characters only (a letter keeps its accents). source may point into the
-// buffer itself. Returns the characters copied.
+// source, whole characters only (a letter keeps its accents). source may
+// point into the buffer itself. Returns the characters copied.
 int tui_text_assign(char *text, int size, int limit, const char *source);
 void tui_text_clear(char *text, int size);
 // The text into the paste buffer. Refused for an empty text, and for a
