@@ -1,10 +1,11 @@
 // Display types: names, hiding, and the filter of typed characters.
-#include <cctype>
-#include <cstdio>
+#include <climits>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 
 #include "tui/display.h"
+#include "tui/input.h"
 
 namespace {
 
@@ -60,17 +61,25 @@ const display_rule_t *rule_of(int display) {
     return nullptr;
 }
 
-// The byte that stands for the character in the current locale, or -1: a
-// character that one byte cannot hold (under UTF-8, anything above ASCII)
-// must not be stored as a broken byte, and a zero byte would end the text.
-int single_byte(int key) {
-    if (key <= 0)
-        return -1;
-    if (key < 128)
-        return key;
-    int byte = wctob(static_cast<wint_t>(key));
-    return byte == EOF ? -1 : static_cast<unsigned char>(byte);
+// The character a typed key stands for, or -1: key codes are no
+// characters, and neither is a zero.
+int typed_char(int key) {
+    if (tui_key_is_wide_char(key))
+        return tui_key_wide_char(key);
+    return key > 0 && key < 256 ? key : -1;
 }
+
+// Whether the text can hold the character: printable in the current locale
+// (no control, C1 control or broken input) and encoded by it.
+bool storable(wint_t c) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::iswprint(c) && std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) !=
+                                   static_cast<size_t>(-1);
+}
+
+// The case conversion, when the locale can store its result.
+wint_t converted(wint_t c, wint_t to) { return storable(to) ? to : c; }
 
 }  // namespace
 
@@ -89,21 +98,20 @@ int tui_display_is_hidden(int display) {
 }
 
 int tui_display_filter(int display, int key) {
-    if (key > 256)
+    int typed = typed_char(key);
+    if (typed < 0 || !storable(static_cast<wint_t>(typed)))
         return -1;
-    int c = single_byte(key);
-    if (c < 0)
-        return -1;
+    auto c = static_cast<wint_t>(typed);
     const display_rule_t *rule = rule_of(display);
     if (rule == nullptr)
-        return c;
+        return typed;
     bool digit = c >= '0' && c <= '9';
     if (rule->accepts == ACCEPT_NOTHING || (rule->accepts == ACCEPT_DIGITS && !digit) ||
         (rule->accepts == ACCEPT_NO_DIGITS && digit))
         return -1;
     if (rule->letter_case == CASE_UPPER)
-        return std::toupper(c);
-    if (rule->letter_case == CASE_LOWER)
-        return std::tolower(c);
-    return c;
+        c = converted(c, std::towupper(c));
+    else if (rule->letter_case == CASE_LOWER)
+        c = converted(c, std::towlower(c));
+    return static_cast<int>(c);
 }

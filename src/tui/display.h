@@ -23,7 +23,9 @@ enum tui_display_t : int {
 
 tui_display_t tui_display_from_name(const char *name);
 int tui_display_is_hidden(int display);
-// The byte to store for a typed key, case-converted, or -1 when the type
-// refuses it. Key codes, and characters that one byte of the current locale
-// cannot hold (under UTF-8 everything above ASCII), are refused.
+// The character to store for a typed key (a character code, or one ORed
+// with TUI_KEY_WIDE_CHAR), case-converted, or -1 when the type refuses it.
+// Key codes are refused, and so are characters that the current locale
+// does not print or cannot encode: controls, C1 controls, broken input, and
+// under the C locale everything above ASCII.
 int tui_display_filter(int display, int key);

@@ -23,7 +23,8 @@ tui_line_edit_t line_of(const tui_field_t *field) {
             .limit = field->max_length,
             .width = field->shown_width,
             .left = field->left_char,
-            .column = field->cursor_column};
+            .column = field->cursor_column,
+            .hidden = tui_text_hidden(field)};
 }
 
 void keep(tui_field_t *field, const tui_line_edit_t &edit) {
@@ -301,13 +302,20 @@ void tui_field_draw_text(tui_field_t *field) {
     WINDOW *entry = field->field_window.get();
     mvwhline(entry, 0, 0, tui_text_shown_filler(field->filler), field->shown_width);
     const char *text = field->text;
-    int offset = tui_text_offset(text, field->left_char);
-    for (int column = 0; column < field->shown_width && text[offset] != '\0'; ++column) {
-        if (tui_text_hidden(field))
+    bool hidden = tui_text_hidden(field);
+    int column = 0;
+    for (int offset = tui_text_offset(text, field->left_char); text[offset] != '\0';
+         offset += tui_text_char_size(text, offset)) {
+        // A character that does not fit in the columns left is not drawn in
+        // part: the filler stays.
+        int columns = hidden ? 1 : tui_text_char_columns(text, offset);
+        if (column + columns > field->shown_width)
+            break;
+        if (hidden)
             mvwaddch(entry, 0, column, tui_text_shown_filler(field->hidden_char));
         else
             tui_text_put_char(entry, 0, column, text, offset, field->field_attr);
-        offset += tui_text_char_size(text, offset);
+        column += columns;
     }
     wmove(entry, 0, field->cursor_column);
     tui_refresh(entry);
@@ -317,7 +325,7 @@ void tui_field_default_filter(tui_widget_t *widget, int key) {
     tui_field_t *field = self(widget);
     int c = tui_display_filter(field->display_type, key);
     if (c < 0 || edit_line(field, [c](tui_line_edit_t *line) {
-                     return tui_line_insert(line, static_cast<char>(c));
+                     return tui_line_insert(line, static_cast<wchar_t>(c));
                  }) != TUI_EDIT_DONE)
         tui_beep();
     tui_field_draw_text(field);

@@ -28,6 +28,8 @@ struct tui_field_t : tui_widget_t {
     int shown_width = 0;
     char *text = nullptr;  // buffer_size bytes, zero after the text
     int buffer_size = 0;   // max_length + 3, fixed at creation
+    // On the first column of the cursor's character, which the view
+    // scrolls to show whole.
     int cursor_column = 0;
     int left_char = 0;  // character shown in column 0
     int min_length = 0;

@@ -2,7 +2,8 @@
 #include "tui/text_kind.h"
 
 #include <climits>
-#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "tui/draw.h"
 #include "tui/input.h"
@@ -51,12 +52,14 @@ char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *tex
 
 void tui_text_put_char(WINDOW *window, int row, int column, const char *text, int offset,
                        chtype attr) {
+    // A letter with all its accents, written as one run so that they join
+    // it.
     std::string_view shown = tui_text_char_shown(text, offset);
-    chtype cells[MB_LEN_MAX + 1] = {};
-    size_t count = 0;
+    std::vector<chtype> cells;
+    cells.reserve(shown.size() + 1);
     for (char byte : shown)
-        if (count < std::size(cells) - 1)
-            cells[count++] = static_cast<unsigned char>(byte);
-    tui_put_cells_attr(window, column, row, cells, attr, TUI_POS_HORIZONTAL, 0,
-                       static_cast<int>(count));
+        cells.push_back(static_cast<unsigned char>(byte));
+    cells.push_back(0);
+    tui_put_cells_attr(window, column, row, cells.data(), attr, TUI_POS_HORIZONTAL, 0,
+                       static_cast<int>(shown.size()));
 }

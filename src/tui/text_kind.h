@@ -155,8 +155,9 @@ enum tui_text_list_end_t : int {
 char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *text,
                    const int *keys, tui_text_list_end_t list_end);
 
-// Writes the character at the byte offset of text at row, column of the
-// window, as tui_text_char_shown gives it, with attr ORed in.
+// Writes the character at the byte offset of text from row, column of the
+// window on, as tui_text_char_shown gives it (in the columns it takes, and
+// not at all when they do not fit), with attr ORed in.
 void tui_text_put_char(WINDOW *window, int row, int column, const char *text, int offset,
                        chtype attr);
 

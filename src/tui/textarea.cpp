@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "tui/form.h"
 #include "tui/frame.h"
@@ -27,7 +28,8 @@ tui_grid_edit_t grid_of(const tui_textarea_t *area) {
             .logical_rows = area->logical_rows,
             .top = area->top_row,
             .row = area->cursor_row,
-            .column = area->cursor_column};
+            .column = area->cursor_column,
+            .hidden = tui_text_hidden(area)};
 }
 
 // Runs one edit of the grid and keeps the cursor it leaves; an edit that
@@ -321,7 +323,7 @@ int tui_textarea_cursor_index(tui_textarea_t *area) {
     if (area == nullptr)
         return 0;
     tui_grid_edit_t grid = grid_of(area);
-    return tui_grid_cursor(&grid);
+    return tui_grid_index(&grid);
 }
 
 void tui_textarea_draw_text(tui_textarea_t *area) {
@@ -330,19 +332,24 @@ void tui_textarea_draw_text(tui_textarea_t *area) {
     tui_widget_draw_title(area->window.get(), area);
     tui_refresh(area->window.get());
     WINDOW *entry = area->field_window.get();
-    const char *text = area->text;
-    bool shown = !tui_text_hidden(area);
     chtype filler = tui_text_shown_filler(area->filler);
-    long long first = static_cast<long long>(area->top_row) * area->shown_width;
-    int offset = tui_text_offset(text, static_cast<int>(std::min<long long>(first, INT_MAX)));
-    for (int row = 0; row < area->shown_rows; ++row) {
-        for (int column = 0; column < area->shown_width; ++column) {
-            if (shown && text[offset] != '\0') {
-                tui_text_put_char(entry, row, column, text, offset, area->field_attr);
-                offset += tui_text_char_size(text, offset);
-            } else {
-                mvwaddch(entry, row, column, filler);
-            }
+    for (int row = 0; row < area->shown_rows; ++row)
+        mvwhline(entry, row, 0, filler, area->shown_width);
+    if (!tui_text_hidden(area)) {
+        // Each character on its first cell; the padding that a wide
+        // character left at a row's end, and the cells past the text, keep
+        // the filler.
+        const char *text = area->text;
+        tui_grid_edit_t grid = grid_of(area);
+        std::vector<int> cells = tui_grid_cells(&grid);
+        long long first = static_cast<long long>(area->top_row) * area->shown_width;
+        long long past = first + static_cast<long long>(area->shown_rows) * area->shown_width;
+        int offset = 0;
+        for (size_t i = 0; i + 1 < cells.size() && cells[i] < past; ++i) {
+            if (cells[i] >= first)
+                tui_text_put_char(entry, static_cast<int>((cells[i] - first) / area->shown_width),
+                                  cells[i] % area->shown_width, text, offset, area->field_attr);
+            offset += tui_text_char_size(text, offset);
         }
     }
     wmove(entry, area->cursor_row, area->cursor_column);
@@ -352,11 +359,9 @@ void tui_textarea_draw_text(tui_textarea_t *area) {
 void tui_textarea_default_filter(tui_widget_t *widget, int key) {
     tui_textarea_t *area = self(widget);
     int c = tui_display_filter(area->display_type, key);
-    // The low byte 255: a refused key's -1, and the character 255 too.
-    if ((c & 0xff) == 0xff ||
-        edit_grid(area, [c](tui_grid_edit_t *grid) {
-            return tui_grid_insert(grid, static_cast<char>(c));
-        }) != TUI_EDIT_DONE)
+    if (c < 0 || edit_grid(area, [c](tui_grid_edit_t *grid) {
+                     return tui_grid_insert(grid, static_cast<wchar_t>(c));
+                 }) != TUI_EDIT_DONE)
         tui_beep();
     tui_textarea_draw_text(area);
 }

@@ -1,11 +1,12 @@
 // The text area: a text entry of shown_rows x shown_width cells with an
 // optional title above and an optional label on the left. The text is one
-// string without line breaks, laid out in rows of shown_width characters;
-// the buffer holds logical_rows such rows and one character more, shown from
-// top_row on. Typed characters go in at the cursor; a hidden display type
-// shows the filler everywhere. Tab or Enter end it with its text once the
-// text is longer than min_length, Escape without. Cut, copy and paste go
-// through g_tui_paste_buffer (tui/text_edit.h).
+// string without line breaks, laid out in rows of shown_width cells, a
+// character in the columns it takes (a wide one that would cross a row's
+// end starts the next row); the buffer holds logical_rows such rows and one
+// byte more, shown from top_row on. Typed characters go in at the cursor; a
+// hidden display type shows the filler everywhere. Tab or Enter end it with
+// its text once the text is longer than min_length, Escape without. Cut,
+// copy and paste go through g_tui_paste_buffer (tui/text_edit.h).
 //
 // Ownership: the area owns its windows, its label cells and its text buffer
 // (tui/tui.h); the text handed out is the area's own buffer, valid until the
@@ -34,7 +35,7 @@ struct tui_textarea_t : tui_widget_t {
     int buffer_size = 0;   // shown_width x logical_rows + 1: bytes the text may hold
     int shown_rows = 0;
     int cursor_row = 0;
-    int cursor_column = 0;
+    int cursor_column = 0;  // on a character's first cell, or past the text
     int top_row = 0;  // text row on the first shown row
     tui_display_t display_type = TUI_DISPLAY_MIXED;
     int min_length = 0;  // Tab and Enter need more characters than this
@@ -99,10 +100,11 @@ void tui_textarea_set_filter(tui_textarea_t *area, tui_key_filter_fn_t filter);
 // the entry area.
 int tui_textarea_set_top(tui_textarea_t *area, int row);
 int tui_textarea_set_cursor(tui_textarea_t *area, int row, int column);
-// One position back (to the end of the row above, or scrolling up); the
+// One character back (to the end of the row above, or scrolling up); the
 // bell and 0 when the cursor is at the very start. moved and scrolled may
 // be none.
 int tui_textarea_cursor_back(tui_textarea_t *area, int *moved, int *scrolled);
+// The cursor's character index; cells past the text count one a character.
 int tui_textarea_cursor_index(tui_textarea_t *area);
 // The title, then the entry area: the text from top_row (the filler past it
 // and everywhere for a hidden text), the cursor.

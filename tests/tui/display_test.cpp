@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 #include "tui/display.h"
 #include "tui/input.h"
@@ -53,15 +54,41 @@ TEST(DisplayTest, FilterUnderUtf8) {
         {TUI_DISPLAY_VIEWONLY, '1', -1},
         {TUI_DISPLAY_MIXED, KEY_LEFT, -1},  // key codes above 256
         {TUI_DISPLAY_MIXED, 257, -1},
-        {TUI_DISPLAY_MIXED, 0xe9, -1},  // é: one byte cannot hold it under UTF-8
         {TUI_DISPLAY_MIXED, 256, -1},   // its low byte would be a zero byte
         {TUI_DISPLAY_MIXED, 0, -1},
         {TUI_DISPLAY_MIXED, -1, -1},    // the read error
-        {TUI_DISPLAY_MIXED, 0x107 | TUI_KEY_WIDE_CHAR, -1},
+        // Every printable character of the locale, as the key reader gives
+        // it: up to 255 as itself, above ORed with the wide-character bit.
+        {TUI_DISPLAY_MIXED, 0xe9, 0xe9},                          // é
+        {TUI_DISPLAY_HMIXED, 0x107 | TUI_KEY_WIDE_CHAR, 0x107},   // ć
+        {TUI_DISPLAY_MIXED, 0x20ac | TUI_KEY_WIDE_CHAR, 0x20ac},  // €
+        {TUI_DISPLAY_CHAR, 0x6f22 | TUI_KEY_WIDE_CHAR, 0x6f22},   // 漢
+        {TUI_DISPLAY_MIXED, 0x301 | TUI_KEY_WIDE_CHAR, 0x301},    // a combining accent
+        {TUI_DISPLAY_UMIXED, 0xe9, 0xc9},                         // é to É
+        {TUI_DISPLAY_LHCHAR, 0x102 | TUI_KEY_WIDE_CHAR, 0x103},   // Ă to ă
+        {TUI_DISPLAY_INT, 0x663 | TUI_KEY_WIDE_CHAR, -1},         // an Arabic-Indic three
+        {TUI_DISPLAY_VIEWONLY, 0xe9, -1},
+        // Controls, C1 controls and what is no character.
+        {TUI_DISPLAY_MIXED, 7, -1},
+        {TUI_DISPLAY_MIXED, 0x7f, -1},
+        {TUI_DISPLAY_MIXED, 0x85, -1},
+        {TUI_DISPLAY_MIXED, 0x9b, -1},
+        {TUI_DISPLAY_MIXED, 0xd800 | TUI_KEY_WIDE_CHAR, -1},      // a lone surrogate
+        {TUI_DISPLAY_MIXED, 0x110000 | TUI_KEY_WIDE_CHAR, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tui_display_filter(c.display, c.key), c.result)
             << "display " << c.display << " key " << c.key;
+}
+
+TEST(DisplayTest, FilterUnderTheCLocaleTakesAsciiOnly) {
+    const std::string saved = setlocale(LC_ALL, nullptr);
+    ASSERT_NE(setlocale(LC_ALL, "C"), nullptr);
+    EXPECT_EQ(tui_display_filter(TUI_DISPLAY_MIXED, 'a'), 'a');
+    EXPECT_EQ(tui_display_filter(TUI_DISPLAY_UMIXED, 'a'), 'A');
+    EXPECT_EQ(tui_display_filter(TUI_DISPLAY_MIXED, 0xe9), -1);
+    EXPECT_EQ(tui_display_filter(TUI_DISPLAY_MIXED, 0x20ac | TUI_KEY_WIDE_CHAR), -1);
+    setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(FieldTest, Keys) {
          TUI_EXIT_UNDECIDED},
         {"no digits, upper case", TUI_DISPLAY_UCHAR, 0, "", {'a', '1', 'b'}, "AB", 0, 2, 1, 0,
          TUI_EXIT_UNDECIDED},
-        {"a wide character typed is refused", TUI_DISPLAY_MIXED, 0, "a",
-         {0xe9 | TUI_KEY_WIDE_CHAR}, "a", 0, 1, 1, 0, TUI_EXIT_UNDECIDED},
+        {"controls typed are refused", TUI_DISPLAY_MIXED, 0, "a", {7, KEY_C1_NEL}, "a", 0, 1,
+         2, 0, TUI_EXIT_UNDECIDED},
         {"view only refuses every change", TUI_DISPLAY_VIEWONLY, 0, "abc",
          {'x', KEY_BACKSPACE, KEY_DC, CTRL_T, CTRL_U, CTRL_X, KEY_LEFT}, "abc", 0, 2, 6, 0,
          TUI_EXIT_UNDECIDED},
@@ -192,12 +192,234 @@ TEST_F(FieldTest, OutsideTextShowsThroughTheWriters) {
     // é, a control byte, a character two columns wide, a broken sequence.
     tui_field_set_text(field, "\xc3\xa9\x01\xe4\xb8\xad\xc3z");
     tui_field_draw_text(field);
-    EXPECT_EQ(at(2, 8, 10), "é???z.....");
-    EXPECT_EQ(field->cursor_column, 5);  // one column a character
+    EXPECT_EQ(at(2, 8, 10), "é?中中?z....");
+    EXPECT_EQ(field->cursor_column, 6);  // the columns each character takes
     key(field, KEY_BACKSPACE);
     key(field, KEY_BACKSPACE);
     key(field, KEY_BACKSPACE);  // the wide character goes whole
     EXPECT_STREQ(tui_field_get_text(field), "\xc3\xa9\x01");
+}
+
+// The four texts of four columns typed into an empty field as the key
+// reader gives them, then more keys: characters go in and out whole, accents
+// with their letters, and the cursor stands on a character's first column.
+TEST_F(FieldTest, EditsWholeCharactersAndCountsColumns) {
+    struct Outcome {
+        std::string text;
+        int column;
+    };
+    const std::string K = KAN, J = JI, A = COMBINING_ACUTE;
+    const struct {
+        const char *name;
+        std::vector<int> keys;
+        int bells;
+        Outcome per_text[4];  // in the order of four_texts()
+    } cases[] = {
+        {"typed", {}, 0, {{"cafe", 4}, {"caf" + E_ACUTE, 4}, {K + J, 4}, {"cafe" + A, 4}}},
+        {"left stands on the last character", {KEY_LEFT}, 0,
+         {{"cafe", 3}, {"caf" + E_ACUTE, 3}, {K + J, 2}, {"cafe" + A, 3}}},
+        {"backspace takes the last character whole", {KEY_BACKSPACE}, 0,
+         {{"caf", 3}, {"caf", 3}, {K, 2}, {"caf", 3}}},
+        {"delete under the cursor", {KEY_HOME, KEY_RIGHT, KEY_DC}, 0,
+         {{"cfe", 1}, {"cf" + E_ACUTE, 1}, {K, 2}, {"cfe" + A, 1}}},
+        {"Ctrl-T swaps whole characters", {KEY_LEFT, KEY_LEFT, CTRL_T}, 0,
+         {{"caef", 2}, {"ca" + E_ACUTE + "f", 2}, {J + K, 0}, {"cae" + A + "f", 2}}},
+        {"typed before the last character", {KEY_LEFT, KEY_O_UMLAUT}, 0,
+         {{"caf" + O_UMLAUT + "e", 4},
+          {"caf" + O_UMLAUT + E_ACUTE, 4},
+          {K + O_UMLAUT + J, 3},
+          {"caf" + O_UMLAUT + "e" + A, 4}}},
+        {"an accent joins the character before the cursor", {KEY_LEFT, KEY_COMBINING_ACUTE}, 0,
+         {{"caf" + A + "e", 3},
+          {"caf" + A + E_ACUTE, 3},
+          {K + A + J, 2},
+          {"caf" + A + "e" + A, 3}}},
+        {"an accent with no character before it is refused", {KEY_HOME, KEY_COMBINING_ACUTE},
+         1, {{"cafe", 0}, {"caf" + E_ACUTE, 0}, {K + J, 0}, {"cafe" + A, 0}}},
+        {"end, and right at the end rings", {KEY_HOME, KEY_END, KEY_RIGHT}, 1,
+         {{"cafe", 4}, {"caf" + E_ACUTE, 4}, {K + J, 4}, {"cafe" + A, 4}}},
+    };
+    for (const auto &c : cases) {
+        for (size_t t = 0; t < four_texts().size(); ++t) {
+            const FourColumns &text = four_texts()[t];
+            SCOPED_TRACE(std::string(c.name) + ", " + text.name);
+            tui_field_t *field = make();
+            EXPECT_EQ(bells([&] { keys(field, text.keys); }), 0);
+            int cursor_x = -1;
+            EXPECT_EQ(bells([&] {
+                          keys(field, c.keys);
+                          cursor_x = getcurx(curscr);
+                      }),
+                      c.bells);
+            EXPECT_EQ(std::string(tui_field_get_text(field)), c.per_text[t].text);
+            EXPECT_EQ(field->left_char, 0);
+            EXPECT_EQ(field->cursor_column, c.per_text[t].column);
+            if (c.keys.empty()) {
+                EXPECT_EQ(at(2, 8, 10), text.shown + "......");
+            } else {
+                EXPECT_EQ(cursor_x, 8 + c.per_text[t].column);
+            }
+            tui_widget_destroy(field);
+        }
+    }
+}
+
+// A field of 10 columns: the view scrolls sideways by whole characters so
+// that the one under the cursor is wholly shown, and a character that does
+// not fit at the right edge is not drawn in part.
+TEST_F(FieldTest, ScrollsSidewaysByColumns) {
+    const std::string K = KAN, J = JI, KK = K + K, JJ = J + J;
+    const struct {
+        const char *name;
+        int max_length;
+        std::string text;       // set, the cursor at its end
+        std::vector<int> keys;  // then these
+        int left, column;
+        std::string shown;  // the entry area as read back
+    } cases[] = {
+        {"ascii typed past the right edge", 20, "",
+         {'c', 'a', 'f', 'e', 'c', 'a', 'f', 'e', 'c', 'a', 'f', 'e'}, 3, 9, "ecafecafe."},
+        {"wide typed past the right edge: the end column shows", 20, "",
+         {KEY_KAN, KEY_JI, KEY_KAN, KEY_JI, KEY_KAN, KEY_JI}, 2, 8, KK + JJ + KK + JJ + ".."},
+        {"accented typed past the right edge", 20, "",
+         {'c', 'a', 'f', KEY_E_ACUTE, 'c', 'a', 'f', KEY_E_ACUTE, 'c', 'a', 'f', KEY_E_ACUTE}, 3,
+         9, E_ACUTE + "caf" + E_ACUTE + "caf" + E_ACUTE + "."},
+        {"combining typed past the right edge", 20, "",
+         {'c', 'a', 'f', 'e', KEY_COMBINING_ACUTE, 'c', 'a', 'f', 'e', KEY_COMBINING_ACUTE, 'c',
+          'a', 'f', 'e', KEY_COMBINING_ACUTE},
+         3, 9, "ecafecafe."},
+        {"a wide character at the right edge is left out", 20, "a" + repeat(K + J, 2) + K,
+         {KEY_HOME}, 0, 0, "a" + KK + JJ + KK + JJ + "."},
+        {"right onto it scrolls it wholly into view", 20, "a" + repeat(K + J, 2) + K,
+         {KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}, 1, 8,
+         KK + JJ + KK + JJ + KK},
+        {"end after a wide text", 20, repeat(K + J, 3), {KEY_HOME, KEY_END}, 2, 8,
+         KK + JJ + KK + JJ + ".."},
+        {"end on a full wide text stands on its last character", 18, repeat(K + J, 3),
+         {KEY_HOME, KEY_END}, 1, 8, JJ + KK + JJ + KK + JJ},
+        {"left past column 0 scrolls back by one character", 20, repeat(K + J, 3),
+         {KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT}, 1, 0, JJ + KK + JJ + KK + JJ},
+        {"delete that brings a wide character under the last column scrolls", 20,
+         "abcdefghij" + K,
+         {KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+          KEY_RIGHT, KEY_RIGHT, KEY_DC},
+         1, 8, "bcdefghi" + KK},
+        {"backspace at column 0 of a scrolled wide text", 20, repeat(K + J, 3),
+         {KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_BACKSPACE}, 1, 0,
+         KK + JJ + KK + JJ + ".."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldSpec spec;
+        spec.max_length = c.max_length;
+        tui_field_t *field = make(spec);
+        tui_field_set_text(field, c.text.c_str());
+        int cursor_x = -1;
+        EXPECT_EQ(bells([&] {
+                      keys(field, c.keys);
+                      cursor_x = getcurx(curscr);
+                  }),
+                  0);
+        EXPECT_EQ(field->left_char, c.left);
+        EXPECT_EQ(field->cursor_column, c.column);
+        EXPECT_EQ(at(2, 8, 10), c.shown);
+        EXPECT_EQ(cursor_x, 8 + c.column);
+        tui_widget_destroy(field);
+    }
+}
+
+// The limits count the bytes of the stored text: a character that would
+// pass them is refused whole, and a text set or pasted is cut before the
+// first character that does not fit, accents included.
+TEST_F(FieldTest, LimitsNeverCutACharacter) {
+    const struct {
+        const char *name;
+        int max_length;
+        std::string set;        // set first, when not empty
+        std::string pasted;     // then pasted with Ctrl-V, when not empty
+        std::vector<int> keys;  // then typed
+        std::string expected;
+        int column;
+        int bells;
+    } cases[] = {
+        {"typed up to the limit; the euro's three bytes do not fit", 5, "", "",
+         {'w', KEY_O_UMLAUT, 'r', 'd', KEY_EURO}, "w" + O_UMLAUT + "rd", 4, 1},
+        {"an accent that would pass the limit", 5, "", "", {'c', 'a', 'f', 'e',
+         KEY_COMBINING_ACUTE}, "cafe", 4, 1},
+        {"a two-byte letter in the last byte's place", 5, "abcd", "", {KEY_E_ACUTE, 'x'},
+         "abcdx", 5, 1},
+        {"set: cut before the accented letter", 9, "/srv/jos" + E_ACUTE, "", {},
+         "/srv/jos", 8, 0},
+        {"set: a letter goes with its accent", 5, "cafe" + COMBINING_ACUTE, "", {}, "caf", 3, 0},
+        {"pasted: cut before the euro", 6, "old", "w" + O_UMLAUT + "rd" + EURO, {},
+         "w" + O_UMLAUT + "rd", 4, 0},
+        {"pasted: whole wide characters", 8, "", KAN + JI + KAN, {}, KAN + JI, 4, 0},
+        {"pasted whole when it fits", 4095, "", "/srv/jos" + E_ACUTE, {}, "/srv/jos" + E_ACUTE,
+         9, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldSpec spec;
+        spec.max_length = c.max_length;
+        spec.width = 20;
+        tui_field_t *field = make(spec);
+        if (!c.set.empty())
+            tui_field_set_text(field, c.set.c_str());
+        if (!c.pasted.empty()) {
+            g_tui_paste_buffer = strdup(c.pasted.c_str());
+            key(field, CTRL_V);
+        }
+        EXPECT_EQ(bells([&] { keys(field, c.keys); }), c.bells);
+        EXPECT_EQ(std::string(tui_field_get_text(field)), c.expected);
+        EXPECT_EQ(field->cursor_column, c.column);
+        tui_widget_destroy(field);
+        std::free(g_tui_paste_buffer);
+        g_tui_paste_buffer = nullptr;
+    }
+}
+
+// A password shows one hidden character a character, whatever it takes on
+// the screen, and the cursor moves one column a character.
+TEST_F(FieldTest, HiddenTextShowsOneMarkACharacter) {
+    const struct {
+        std::vector<int> keys;
+        std::string stored;
+        std::string shown;
+        int column;
+    } cases[] = {
+        {{'w', KEY_O_UMLAUT, 'r', 'd', KEY_EURO}, "w" + O_UMLAUT + "rd" + EURO, "*****.....", 5},
+        {{KEY_KAN, KEY_JI, KEY_LEFT}, KAN + JI, "**........", 1},
+        {{'e', KEY_COMBINING_ACUTE, 'x'}, "e" + COMBINING_ACUTE + "x", "**........", 2},
+        {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', KEY_KAN, KEY_JI}, "abcdefghi" + KAN + JI,
+         "*********.", 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        FieldSpec spec;
+        spec.display = TUI_DISPLAY_HMIXED;
+        tui_field_t *field = make(spec);
+        tui_field_set_hidden_char(field, '*');
+        EXPECT_EQ(bells([&] { keys(field, c.keys); }), 0);
+        EXPECT_EQ(std::string(tui_field_get_text(field)), c.stored);
+        EXPECT_EQ(at(2, 8, 10), c.shown);
+        EXPECT_EQ(field->cursor_column, c.column);
+        tui_widget_destroy(field);
+    }
+}
+
+// Through the real key reader: UTF-8 typed on the terminal goes into the
+// text byte for byte; a C1 control among it rings and stays out.
+TEST_F(FieldTest, RunTakesWhatTheTerminalTypes) {
+    FieldSpec spec;
+    spec.width = 30;
+    spec.max_length = 4095;
+    tui_field_t *field = make(spec);
+    screen.type("/srv/jos" + E_ACUTE + " w" + O_UMLAUT + "rd" + EURO + "\xc2\x85" + KAN + "\r");
+    char *result = nullptr;
+    EXPECT_EQ(bells([&] { result = tui_field_run(field, nullptr); }), 1);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(std::string(result), "/srv/jos" + E_ACUTE + " w" + O_UMLAUT + "rd" + EURO + KAN);
+    EXPECT_EQ(at(2, 8, 17), "/srv/jos" + E_ACUTE + " w" + O_UMLAUT + "rd" + EURO + KAN + KAN);
 }
 
 TEST_F(FieldTest, HiddenTextNeverShowsNorLeavesTheField) {

@@ -75,11 +75,80 @@ TEST_F(TextEditTest, WhatACharacterShows) {
         {"\x7f", "?"},
         {"\xc2\x85", "?"},          // C1 control, encoded
         {"\xc3(", "?"},             // broken sequence
-        {"\xe4\xb8\xad", "?"},      // two columns wide
-        {"\xcc\x81", "?"},          // combining, no column of its own
+        {"\xe4\xb8\xad", "\xe4\xb8\xad"},  // two columns wide
+        {"e\xcc\x81", "e\xcc\x81"},       // a letter with its combining accent
+        {"\xcc\x81", "?"},                // an accent with no letter before it
+        {"\x01\xcc\x81", "?"},            // an accent on a control
     };
     for (const auto &c : cases)
         EXPECT_EQ(tui_text_char_shown(c.text, 0), c.shown) << c.text;
+}
+
+// A character is a unit of the locale with the zero-width characters after
+// it; it takes the columns of that unit, or one for what shows as "?".
+TEST_F(TextEditTest, CharactersKeepTheirAccentsAndColumns) {
+    const struct {
+        const char *text;
+        std::vector<int> sizes;
+        std::vector<int> columns;
+    } cases[] = {
+        {"cafe\xcc\x81", {1, 1, 1, 3}, {1, 1, 1, 1}},
+        {"e\xcc\x81\xcc\xa3x", {5, 1}, {1, 1}},     // two accents on one letter
+        {"\xe6\xbc\xa2\xe5\xad\x97", {3, 3}, {2, 2}},  // two wide characters
+        {"\xcc\x81" "a", {2, 1}, {1, 1}},          // an accent with no letter stands alone
+        {"\x01\xcc\x81", {3}, {1}},                // an accent joins even a control
+        {"a\xe9z", {1, 1, 1}, {1, 1, 1}},           // a broken byte
+        {"\xc2\x85", {2}, {1}},                    // a C1 control
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> sizes, columns;
+        int offset = 0;
+        for (const tui_text_char_t &ch : tui_text_chars(c.text)) {
+            EXPECT_EQ(ch.offset, offset);
+            EXPECT_EQ(ch.size, tui_text_char_size(c.text, offset));
+            EXPECT_EQ(ch.columns, tui_text_char_columns(c.text, offset));
+            sizes.push_back(ch.size);
+            columns.push_back(ch.columns);
+            offset += ch.size;
+        }
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(tui_text_length(c.text), static_cast<int>(c.sizes.size()));
+    }
+}
+
+TEST_F(TextEditTest, InsertEncodesWholeCharacters) {
+    const struct {
+        const char *name;
+        const char *text;
+        int limit;
+        int index;
+        wchar_t c;
+        int at, next;  // -1 and 0: refused
+        const char *expected;
+    } cases[] = {
+        {"a two-byte letter", "ab", 9, 1, L'\u00e9', 1, 2, "a\xc3\xa9" "b"},
+        {"a wide character appended", "a", 9, 5, L'\u6f22', 1, 2, "a\xe6\xbc\xa2"},
+        {"an accent joins the character before", "ab", 9, 1, L'\u0301', 1, 1,
+         "a\xcc\x81" "b"},
+        {"an accent at the start has nothing to join", "ab", 9, 0, L'\u0301', -1, 0, "ab"},
+        {"a letter before a lone accent takes it", "\xcc\x81" "b", 9, 0, L'e', 0, 1,
+         "e\xcc\x81" "b"},
+        {"exactly the limit", "ab", 5, 2, L'\u20ac', 2, 3, "ab\xe2\x82\xac"},
+        {"one byte over the limit", "abc", 5, 3, L'\u20ac', -1, 0, "abc"},
+        {"a zero character", "ab", 9, 0, L'\0', -1, 0, "ab"},
+        {"no encoding for it", "ab", 9, 0, static_cast<wchar_t>(0xd800), -1, 0, "ab"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer b(c.limit, c.text);
+        int next = 0;
+        EXPECT_EQ(tui_text_insert(b.data(), c.limit, c.index, c.c, &next), c.at);
+        EXPECT_EQ(next, c.next);
+        EXPECT_STREQ(b.data(), c.expected);
+        EXPECT_TRUE(b.clean_tail());
+    }
 }
 
 TEST_F(TextEditTest, InsertRemoveSwap) {
@@ -110,6 +179,7 @@ TEST_F(TextEditTest, AssignCutsAtACharacter) {
         {"abcdef", 4, "abcd", 4},
         {"ab", 4, "ab", 2},
         {"a\xc3\xa9", 2, "a", 1},  // é would need a third byte
+        {"ae\xcc\x81", 3, "a", 1},  // the letter goes with its accent or not at all
         {"", 4, "", 0},
         {nullptr, 4, "", 0},
     };

@@ -63,6 +63,51 @@ inline std::string cells(const testkit::PtyScreen &screen, int y, int x, int n) 
     return text;
 }
 
+// Characters that are not ASCII, and the keys that type them as the key
+// reader gives them: a character up to 255 as itself, any other ORed with
+// TUI_KEY_WIDE_CHAR.
+const std::string E_ACUTE = "\xc3\xa9";          // é
+const std::string O_UMLAUT = "\xc3\xb6";         // ö
+const std::string EURO = "\xe2\x82\xac";         // €
+const std::string COMBINING_ACUTE = "\xcc\x81";  // U+0301
+const std::string KAN = "\xe6\xbc\xa2";          // 漢, two columns
+const std::string JI = "\xe5\xad\x97";           // 字, two columns
+constexpr int KEY_E_ACUTE = 0xe9;
+constexpr int KEY_O_UMLAUT = 0xf6;
+constexpr int KEY_EURO = 0x20ac | TUI_KEY_WIDE_CHAR;
+constexpr int KEY_COMBINING_ACUTE = 0x301 | TUI_KEY_WIDE_CHAR;
+constexpr int KEY_KAN = 0x6f22 | TUI_KEY_WIDE_CHAR;
+constexpr int KEY_JI = 0x5b57 | TUI_KEY_WIDE_CHAR;
+constexpr int KEY_C1_NEL = 0x85;  // a C1 control
+
+// Four texts of four columns: ASCII, accented, wide and with a combining
+// accent; the keys that type each, and the screen as it reads them back (a
+// wide character in each of its columns, a letter without its accent).
+struct FourColumns {
+    const char *name;
+    std::string text;
+    std::vector<int> keys;
+    std::string shown;
+};
+
+inline const std::vector<FourColumns> &four_texts() {
+    static const std::vector<FourColumns> all = {
+        {"ascii", "cafe", {'c', 'a', 'f', 'e'}, "cafe"},
+        {"accented", "caf" + E_ACUTE, {'c', 'a', 'f', KEY_E_ACUTE}, "caf" + E_ACUTE},
+        {"wide", KAN + JI, {KEY_KAN, KEY_JI}, KAN + KAN + JI + JI},
+        {"combining", "cafe" + COMBINING_ACUTE, {'c', 'a', 'f', 'e', KEY_COMBINING_ACUTE},
+         "cafe"},
+    };
+    return all;
+}
+
+inline std::string repeat(const std::string &text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
 constexpr int CTRL_L = 12, CTRL_T = 20, CTRL_U = 21, CTRL_V = 22, CTRL_X = 24, CTRL_Y = 25;
 
 class TextKindTest : public ::testing::Test {

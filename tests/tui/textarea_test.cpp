@@ -300,8 +300,150 @@ TEST_F(TextAreaTest, TheDescriptionPanelUse) {
 TEST_F(TextAreaTest, OutsideTextShowsThroughTheWriters) {
     tui_textarea_t *area = make();
     tui_textarea_set_text(area, "\xc3\xa9\x01\xe4\xb8\xad\xc3z");
-    EXPECT_EQ(at(3, 3, 10), "é???z.....");
-    EXPECT_EQ(area->cursor_column, 5);
+    EXPECT_EQ(at(3, 3, 10), "é?中中?z....");
+    EXPECT_EQ(area->cursor_column, 6);
+}
+
+// The four texts of four columns typed into an empty area as the key reader
+// gives them: whole characters in their cells, the cursor after them.
+TEST_F(TextAreaTest, TypedTextTakesItsColumns) {
+    for (const FourColumns &t : four_texts()) {
+        SCOPED_TRACE(t.name);
+        tui_textarea_t *area = make();
+        EXPECT_EQ(bells([&] { keys(area, t.keys); }), 0);
+        EXPECT_EQ(std::string(tui_textarea_get_text(area)), t.text);
+        EXPECT_EQ(area->cursor_column, 4);
+        EXPECT_EQ(at(3, 3, 10), t.shown + "......");
+        key(area, KEY_BACKSPACE);  // the last character whole, accent and all
+        EXPECT_EQ(std::string(tui_textarea_get_text(area)),
+                  t.name == std::string("wide") ? KAN : "caf");
+        tui_widget_destroy(area);
+    }
+}
+
+// An area of 3 rows of 10 cells over 5 rows of text. A wide character that
+// would cross a row's end starts the next row and leaves its last cell to
+// the filler; the keys move by characters over that layout.
+TEST_F(TextAreaTest, RowsHoldWholeCharacters) {
+    const std::string K = KAN, J = JI, KK = K + K, JJ = J + J;
+    const std::string nine = "abcdefghi";
+    const struct {
+        const char *name;
+        std::string text;       // set, the cursor after it
+        std::vector<int> keys;  // then these
+        std::string expected;
+        int top, row, column;
+        int bells;
+        std::vector<std::string> rows;  // the entry as read back
+    } cases[] = {
+        {"typed across a row's end", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', KEY_KAN},
+         nine + K, 0, 1, 2, 0, {nine + ".", KK + "........", ".........."}},
+        {"left onto the wide character", nine + K, {KEY_LEFT}, nine + K, 0, 1, 0, 0,
+         {nine + ".", KK + "........", ".........."}},
+        {"left again skips the padding", nine + K, {KEY_LEFT, KEY_LEFT}, nine + K, 0, 0, 8, 0,
+         {nine + ".", KK + "........", ".........."}},
+        {"right skips it too", nine + K,
+         {KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+          KEY_RIGHT, KEY_RIGHT},
+         nine + K, 0, 1, 0, 0, {nine + ".", KK + "........", ".........."}},
+        {"right over a wide character", K + J, {KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT},
+         K + J, 0, 0, 4, 1, {KK + JJ + "......", "..........", ".........."}},
+        {"backspace of the wide character goes back before the padding", nine + K,
+         {KEY_BACKSPACE}, nine, 0, 0, 9, 0, {nine + ".", "..........", ".........."}},
+        {"deleting before it lets it rise into the row", nine + K + "x", {KEY_HOME, KEY_DC},
+         "bcdefghi" + K + "x", 0, 0, 0, 0, {"bcdefghi" + KK, "x.........", ".........."}},
+        {"typing before it pushes it onto the next row", "abcdefgh" + K, {KEY_HOME, 'x'},
+         "xabcdefgh" + K, 0, 0, 1, 0, {"xabcdefgh.", KK + "........", ".........."}},
+        {"up onto a wide character's second cell stands on its first", repeat(K + J, 2) + K +
+         "abcde", {KEY_UP}, repeat(K + J, 2) + K + "abcde", 0, 0, 4, 0,
+         {KK + JJ + KK + JJ + KK, "abcde.....", ".........."}},
+        {"down from there to the character below", repeat(K + J, 2) + K + "abcde",
+         {KEY_UP, KEY_DOWN}, repeat(K + J, 2) + K + "abcde", 0, 1, 4, 0,
+         {KK + JJ + KK + JJ + KK, "abcde.....", ".........."}},
+        {"up onto the padding stands on the character before it",
+         nine + K + "jklmnop" + K + "stuvwxyz", {KEY_LEFT, KEY_UP},
+         nine + K + "jklmnop" + K + "stuvwxyz", 1, 0, 8, 0,
+         {KK + "jklmnop.", KK + "stuvwxyz", ".........."}},
+        {"Ctrl-T swaps whole characters", K + "a", {KEY_HOME, CTRL_T}, "a" + K, 0, 0, 0, 0,
+         {"a" + KK + ".......", "..........", ".........."}},
+        {"an accent joins its letter", "cafe", {KEY_COMBINING_ACUTE, KEY_LEFT},
+         "cafe" + COMBINING_ACUTE, 0, 0, 3, 0, {"cafe......", "..........", ".........."}},
+        {"an accent with no letter before it is refused", "cafe",
+         {KEY_HOME, KEY_COMBINING_ACUTE}, "cafe", 0, 0, 0, 1,
+         {"cafe......", "..........", ".........."}},
+        {"typed on the last row's last cell scrolls the wide character in", letters(29),
+         {KEY_KAN}, letters(29) + K, 1, 2, 2, 0,
+         {letters(29).substr(10, 10), letters(29).substr(20) + ".", KK + "........"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tui_textarea_t *area = make();
+        tui_textarea_set_text(area, c.text.c_str());
+        int cursor_y = -1;
+        int cursor_x = -1;
+        EXPECT_EQ(bells([&] {
+                      keys(area, c.keys);
+                      cursor_y = getcury(curscr);
+                      cursor_x = getcurx(curscr);
+                  }),
+                  c.bells);
+        EXPECT_EQ(std::string(tui_textarea_get_text(area)), c.expected);
+        EXPECT_EQ(area->top_row, c.top);
+        EXPECT_EQ(area->cursor_row, c.row);
+        EXPECT_EQ(area->cursor_column, c.column);
+        EXPECT_EQ(cursor_y, 3 + c.row);
+        EXPECT_EQ(cursor_x, 3 + c.column);
+        EXPECT_EQ(entry(), c.rows);
+        tui_widget_destroy(area);
+    }
+}
+
+// A hidden area shows the filler only, its cursor one cell a character; the
+// buffer's bytes are its limit, never passed by part of a character; a
+// paste is cut before the first character that does not fit.
+TEST_F(TextAreaTest, HiddenTextLimitsAndPastesCountCharacters) {
+    AreaSpec hidden_spec;
+    hidden_spec.display = TUI_DISPLAY_HMIXED;
+    tui_textarea_t *hidden = make(hidden_spec);
+    keys(hidden, {KEY_KAN, KEY_JI, 'e', KEY_COMBINING_ACUTE});
+    EXPECT_EQ(std::string(tui_textarea_get_text(hidden)), KAN + JI + "e" + COMBINING_ACUTE);
+    EXPECT_EQ(entry(), shown("", 0));
+    EXPECT_EQ(hidden->cursor_column, 3);
+    tui_widget_destroy(hidden);
+
+    tui_textarea_t *area = make();  // 51 bytes
+    tui_textarea_set_text(area, letters(47).c_str());
+    EXPECT_EQ(bells([&] { keys(area, {KEY_E_ACUTE, KEY_EURO}); }), 1);  // 52 bytes: refused
+    EXPECT_EQ(std::string(tui_textarea_get_text(area)), letters(47) + E_ACUTE);
+    EXPECT_EQ(bells([&] { keys(area, {'x', 'y', 'z'}); }), 1);  // 51 bytes: full
+    EXPECT_EQ(std::string(tui_textarea_get_text(area)), letters(47) + E_ACUTE + "xy");
+    // Seventeen of twenty wide characters fit in 51 bytes: five a row, the
+    // view scrolled to the row after the last.
+    g_tui_paste_buffer = strdup(repeat(KAN, 20).c_str());
+    key(area, CTRL_V);
+    EXPECT_EQ(std::string(tui_textarea_get_text(area)), repeat(KAN, 17));
+    EXPECT_EQ(area->top_row, 1);
+    EXPECT_EQ(area->cursor_row, 2);
+    EXPECT_EQ(area->cursor_column, 4);
+    EXPECT_EQ(entry(), (std::vector<std::string>{repeat(KAN, 10), repeat(KAN, 10),
+                                                 repeat(KAN, 4) + "......"}));
+}
+
+// The templates' description panel given text from the index in wide
+// characters: each whole in its two cells, no "?".
+TEST_F(TextAreaTest, DescriptionsInWideCharactersShowWhole) {
+    tui_textarea_t *area = tui_textarea_create(form, TUI_POS_CENTER, 10, nullptr, nullptr, 0,
+                                               ' ', TUI_DISPLAY_MIXED, 70, 5, 5, 0, 0, 0);
+    ASSERT_NE(area, nullptr);
+    area->focusable = 0;
+    tui_textarea_clear(area);
+    tui_textarea_set_text(area, ("a" + repeat(KAN + JI, 20)).c_str());
+    area->ops->draw(area, area->boxed);
+    int x = getbegx(area->field_window.get());
+    // 70 cells: the letter and 34 wide characters, the last cell padding.
+    EXPECT_EQ(at(11, x, 70), "a" + repeat(KAN + KAN + JI + JI, 17) + " ");
+    EXPECT_EQ(at(12, x, 12), repeat(KAN + KAN + JI + JI, 3));
+    EXPECT_FALSE(screen.contains("?"));
 }
 
 TEST_F(TextAreaTest, AClickTakesTheFocusAndMovesNothing) {
