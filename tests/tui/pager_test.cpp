@@ -71,6 +71,7 @@ protected:
         *result = screen.while_blocked(
             [&] {
                 screen.wait_for_output(text);
+                screen.wait_reader_blocked();
                 for (int y = first; y < first + count; ++y)
                     rows.push_back(screen.row(y));
                 screen.type(answer);

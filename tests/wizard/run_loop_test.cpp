@@ -184,6 +184,8 @@ TEST_F(RunLoopTest, ADialogThatAResizeClosesIsShownAgainOverTheRebuiltScreen) {
             question = screen_.find("Exit now?");
             screen_.type("n");
             ASSERT_TRUE(screen_.wait_for_output(error));
+            // The error's dialog is being drawn: read it once it waits.
+            screen_.wait_reader_blocked();
             shown_error = screen_.find(error);
             screen_.type("\r");
         },
