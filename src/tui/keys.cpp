@@ -160,8 +160,26 @@ bool no_key(int got, wint_t value) {
 
 // Bytes on the terminal that curses has not read; 0 when that can't be told.
 int unread_bytes() {
+    int saved = errno;
     int count = 0;
-    return ioctl(g_input_fd, FIONREAD, &count) == 0 ? count : 0;
+    if (ioctl(g_input_fd, FIONREAD, &count) != 0)
+        count = 0;
+    errno = saved;
+    return count;
+}
+
+// What is there, as read_ready reads it. Curses drops a broken character
+// and keeps the key that broke it, where no wait sees it: a failed read is
+// tried again at once, and again while the tries take bytes.
+int read_kept(WINDOW *window, wint_t *value) {
+    int got = read_ready(window, value);
+    bool took = true;
+    while (got == ERR && errno != EINTR && took) {
+        int unread = unread_bytes();
+        got = read_ready(window, value);
+        took = unread_bytes() < unread;
+    }
+    return got;
 }
 
 // What is left of a delay that started at start; -1 stays for ever.
@@ -192,17 +210,11 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             errno = EINTR;
             return ERR;
         }
-        int unread = unread_bytes();
-        int got = read_ready(window, value);
+        int got = read_kept(window, value);
         if (got != ERR && no_key(got, *value))
             continue;
         if (got != ERR || errno == EINTR)
             return got;
-        // Curses drops a broken character and pushes back the key that
-        // broke it, where no wait sees it: a failed read that took bytes is
-        // tried again at once.
-        if (unread_bytes() < unread)
-            continue;
         int left = delay_left(delay, start);
         if (left == 0)
             return ERR;
@@ -212,7 +224,7 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             // are read and the wait goes on.
             continue;
         case wait_result_t::closed:
-            got = read_ready(window, value);
+            got = read_kept(window, value);
             if (got != ERR && no_key(got, *value))
                 continue;
             return got;
