@@ -14,6 +14,13 @@ constexpr int TUI_KEY_WIDE_CHAR = 0x40000000;
 inline int tui_key_is_wide_char(int key) { return key >= 0 && (key & TUI_KEY_WIDE_CHAR) != 0; }
 inline int tui_key_wide_char(int key) { return key & ~TUI_KEY_WIDE_CHAR; }
 
+// The last code that the reader gives as a character.
+constexpr wint_t TUI_LAST_CHARACTER = 0x10ffff;
+
+// The mouse events that the program asks curses for, and the only ones that
+// the reader routes.
+constexpr mmask_t TUI_MOUSE_CLICKS = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED;
+
 // Bindings hold keys 0 to 510.
 constexpr int TUI_BINDING_MAX_KEY = 510;
 

@@ -1,4 +1,5 @@
 // The key reader: resize, substitutions, the control map, mouse events.
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -62,19 +63,50 @@ int handle_resize() {
     return KEY_RESIZE;
 }
 
+// The input descriptor does not block while it lives, when asked so. Curses
+// reads the rest of a mouse report, and after a press the event that pairs
+// it, straight from the descriptor, for as long as that takes: a button held
+// down or a report cut off would hold a read that may only wait its delay.
+class nonblocking_input {
+public:
+    explicit nonblocking_input(bool wanted)
+        : fd_(g_input_fd), flags_(wanted ? fcntl(fd_, F_GETFL) : -1) {
+        if (flags_ >= 0 &&
+            ((flags_ & O_NONBLOCK) != 0 || fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK) != 0))
+            flags_ = -1;
+    }
+    ~nonblocking_input() {
+        if (flags_ >= 0)
+            fcntl(fd_, F_SETFL, flags_);
+    }
+    nonblocking_input(const nonblocking_input &) = delete;
+    nonblocking_input &operator=(const nonblocking_input &) = delete;
+
+private:
+    int fd_;
+    int flags_;
+};
+
 // Reads what is there without waiting (curses still waits the escape delay
-// for the rest of a sequence).
+// for the rest of a sequence, and the click interval for a release). A read
+// that waits for ever lets curses wait for the rest of a mouse report too,
+// so that a press held longer than the click interval still clicks.
 int read_ready(WINDOW *window, wint_t *value) {
     int delay = wgetdelay(window);
     wtimeout(window, 0);
-    errno = 0;
-    int got = wget_wch(window, value);
-    if (got == ERR && errno != EINTR && g_read_interrupted) {
-        g_read_interrupted = false;
+    int got;
+    int error;
+    {
+        nonblocking_input nonblocking(delay >= 0);
         errno = 0;
         got = wget_wch(window, value);
+        if (got == ERR && errno != EINTR && g_read_interrupted) {
+            g_read_interrupted = false;
+            errno = 0;
+            got = wget_wch(window, value);
+        }
+        error = errno;
     }
-    int error = errno;
     g_read_interrupted = got == ERR && error == EINTR;
     wtimeout(window, delay);
     errno = error;
@@ -120,6 +152,38 @@ wait_result_t wait_for_input(int delay) {
     return result;
 }
 
+// Values that stand for no key here: key codes that curses numbers above
+// its range from the terminal's description (modified and keypad keys, one
+// of which comes out as TUI_KEY_CLICK), and codes past the last character
+// that the C library still decodes from old five- and six-byte forms.
+bool no_key(int got, wint_t value) {
+    return got == KEY_CODE_YES ? value > KEY_MAX : value > TUI_LAST_CHARACTER;
+}
+
+// Bytes on the terminal that curses has not read; 0 when that can't be told.
+int unread_bytes() {
+    int saved = errno;
+    int count = 0;
+    if (ioctl(g_input_fd, FIONREAD, &count) != 0)
+        count = 0;
+    errno = saved;
+    return count;
+}
+
+// What is there, as read_ready reads it. Curses drops a broken character
+// and keeps the key that broke it, where no wait sees it: a failed read is
+// tried again at once, and again while the tries take bytes.
+int read_kept(WINDOW *window, wint_t *value) {
+    int got = read_ready(window, value);
+    bool took = true;
+    while (got == ERR && errno != EINTR && took) {
+        int unread = unread_bytes();
+        got = read_ready(window, value);
+        took = unread_bytes() < unread;
+    }
+    return got;
+}
+
 // What is left of a delay that started at start; -1 stays for ever.
 int delay_left(int delay, const timespec &start) {
     if (delay < 0)
@@ -148,7 +212,9 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             errno = EINTR;
             return ERR;
         }
-        int got = read_ready(window, value);
+        int got = read_kept(window, value);
+        if (got != ERR && no_key(got, *value))
+            continue;
         if (got != ERR || errno == EINTR)
             return got;
         int left = delay_left(delay, start);
@@ -160,7 +226,10 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             // are read and the wait goes on.
             continue;
         case wait_result_t::closed:
-            return read_ready(window, value);
+            got = read_kept(window, value);
+            if (got != ERR && no_key(got, *value))
+                continue;
+            return got;
         case wait_result_t::resize:
             *resized = true;
             errno = 0;
@@ -226,7 +295,9 @@ int tui_read_key(tui_widget_t *widget) {
     key = tui_map_key(key, is_key_code);
     if (is_key_code && key == KEY_MOUSE) {
         MEVENT event{};
-        if (getmouse(&event) != OK)
+        // A press or a release that curses could not pair into a click
+        // (where a read may not wait for the release) chooses nothing.
+        if (getmouse(&event) != OK || (event.bstate & TUI_MOUSE_CLICKS) == 0)
             return KEY_MOUSE;
         return tui_route_mouse(widget, event.y, event.x, event.bstate);
     }

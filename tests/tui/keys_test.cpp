@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/context.h"
 #include "fixtures/tui/key_wait_hook.h"
@@ -88,6 +89,38 @@ TEST_F(KeysTest, BytesFromTheTerminal) {
         screen.type(c.bytes);
         EXPECT_EQ(read(), c.key) << c.bytes;
     }
+}
+
+TEST_F(KeysTest, BytesThatStandForNoKeyGiveNone) {
+    // Keys that curses numbers above its own range from the terminal's
+    // description, and codes past U+10FFFF that the C library decodes: the
+    // reader goes on to the key after them.
+    const struct {
+        const char *name;
+        const char *bytes;
+    } cases[] = {
+        {"Ctrl-PageDown, numbered as a click here", "\x1b[6;5~"},
+        {"Ctrl-Up", "\x1b[1;5A"},
+        {"Ctrl-Delete", "\x1b[3;5~"},
+        {"keypad +", "\x1bOk"},
+        {"U+110000", "\xf4\x90\x80\x80"},
+        {"a six-byte form", "\xfd\xbf\xbf\xbf\xbf\xbf"},
+    };
+    for (const auto &c : cases) {
+        screen.type(std::string(c.bytes) + "x");
+        std::vector<int> keys{read()};
+        while (keys.back() != 'x' && keys.size() < 3)
+            keys.push_back(read());
+        EXPECT_EQ(keys, std::vector<int>{'x'}) << c.name;
+    }
+}
+
+TEST_F(KeysTest, TheKeyAfterABrokenCharacterIsNotHeldBack) {
+    // Curses drops the broken character and keeps the key that broke it,
+    // where no wait on the terminal sees it.
+    wtimeout(reader->key_window, 2000);
+    screen.type("\xc3\x1b[Z");
+    EXPECT_EQ(read(), KEY_BTAB);
 }
 
 TEST_F(KeysTest, BindingsComeBeforeTheControlMap) {

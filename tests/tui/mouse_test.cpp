@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
 
@@ -96,6 +102,76 @@ TEST_F(MouseTest, ModalWidgetTakesEveryClick) {
     tui_widget_destroy(modal);
     EXPECT_EQ(g_current_modal, nullptr);  // no pointer to a destroyed widget
     tui_form_destroy(dialog_form);
+}
+
+TEST_F(MouseTest, OnlyAClickChooses) {
+    // A press or a release that curses could not pair into a click.
+    for (mmask_t state : {BUTTON1_PRESSED, BUTTON1_RELEASED}) {
+        screen.feed_click(3, 23, state);
+        EXPECT_EQ(tui_read_key(left), KEY_MOUSE) << state;
+        EXPECT_EQ(right->click_x, -1) << state;
+        EXPECT_EQ(tui_form_get_focus(form), left) << state;
+    }
+    screen.feed_click(3, 23, BUTTON1_DOUBLE_CLICKED);
+    EXPECT_EQ(tui_read_key(left), TUI_KEY_CLICK);
+    EXPECT_EQ(tui_form_get_focus(form), right);
+}
+
+// Runs read() on this thread. Should it not have come back after seconds,
+// bytes that end what curses may wait for are typed until it does: a read
+// that hangs fails the test instead of stopping it.
+int read_or_rescue(testkit::PtyScreen &screen, const std::function<int()> &read, bool *rescued) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    *rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        auto wait = std::chrono::seconds(10);
+        while (!ended.wait_for(lock, wait, [&] { return done; })) {
+            *rescued = true;
+            screen.type("m");
+            wait = std::chrono::seconds(1);
+        }
+    });
+    int key = read();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    return key;
+}
+
+TEST_F(MouseTest, AReportWithoutItsEndDoesNotHoldARead) {
+    // A report cut off, and a button held down (its press without its
+    // release yet): curses would wait for the rest in a read that may
+    // only wait its delay, and the progress dialog's poll would stop.
+    const struct {
+        const char *name;
+        const char *bytes;
+    } cases[] = {
+        {"a report cut off", "\x1b[<0;24"},
+        {"a press", "\x1b[<0;24;4M"},
+    };
+    wtimeout(left->key_window, 500);
+    for (const auto &c : cases) {
+        screen.type(c.bytes);
+        bool rescued = false;
+        int key = read_or_rescue(screen, [this] { return tui_read_key(left); }, &rescued);
+        EXPECT_FALSE(rescued) << c.name;
+        EXPECT_TRUE(key == -1 || key == KEY_MOUSE) << c.name << ": " << key;
+        EXPECT_EQ(tui_form_get_focus(form), left) << c.name;
+    }
+    // The release of a press held so long is no click.
+    screen.type("\x1b[<0;24;4m");
+    EXPECT_EQ(tui_read_key(left), KEY_MOUSE);
+    EXPECT_EQ(tui_form_get_focus(form), left);
+    // A click still is.
+    screen.type("\x1b[<0;24;4M\x1b[<0;24;4m");
+    EXPECT_EQ(tui_read_key(left), TUI_KEY_CLICK);
+    EXPECT_EQ(tui_form_get_focus(form), right);
 }
 
 TEST_F(MouseTest, ClickFromTheTerminal) {

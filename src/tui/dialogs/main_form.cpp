@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "tui/input.h"
 #include "tui/label.h"
 #include "tui/markup.h"
 
@@ -70,7 +71,7 @@ tui_form_t *ui_screen_create() {
         return nullptr;
     tui_init_colors();
     set_escdelay(100);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    mousemask(TUI_MOUSE_CLICKS, nullptr);
     g_extra_input_fd = find_mouse_connection();
     wbkgd(stdscr, COLOR_PAIR(29));
     tui_form_t *form = tui_form_create(stdscr);
