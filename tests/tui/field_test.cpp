@@ -11,7 +11,7 @@ namespace {
 
 using namespace texttest;
 
-struct FieldSpec {
+struct FieldShape {
     int x = 2;
     int y = 2;
     const char *title = nullptr;
@@ -28,7 +28,7 @@ struct FieldSpec {
 
 class FieldTest : public TextKindTest {
 protected:
-    tui_field_t *make(const FieldSpec &s = {}) {
+    tui_field_t *make(const FieldShape &s = {}) {
         tui_field_t *field = tui_field_create(form, s.x, s.y, s.title, s.label, s.attr, s.filler,
                                               s.display, s.width, s.min_length, s.max_length,
                                               s.boxed, s.shadow);
@@ -111,10 +111,10 @@ TEST_F(FieldTest, Keys) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FieldSpec spec;
-        spec.display = c.display;
-        spec.min_length = c.min_length;
-        tui_field_t *field = make(spec);
+        FieldShape shape;
+        shape.display = c.display;
+        shape.min_length = c.min_length;
+        tui_field_t *field = make(shape);
         tui_field_set_text(field, c.text);
         int ended = -1;
         EXPECT_EQ(bells([&] { ended = keys(field, c.keys); }), c.bells);
@@ -152,14 +152,14 @@ TEST_F(FieldTest, TypingScrollsOnTheLastColumnAndInsertsAtTheCursor) {
 }
 
 TEST_F(FieldTest, DrawsTitleLabelBoxAndAttributes) {
-    FieldSpec spec;
-    spec.title = "<C></B>Find";
-    spec.label = "</5>Name: <!5>";
-    spec.attr = A_UNDERLINE;
-    spec.boxed = 1;
-    spec.x = 4;
-    spec.y = 3;
-    tui_field_t *field = make(spec);
+    FieldShape shape;
+    shape.title = "<C></B>Find";
+    shape.label = "</5>Name: <!5>";
+    shape.attr = A_UNDERLINE;
+    shape.boxed = 1;
+    shape.x = 4;
+    shape.y = 3;
+    tui_field_t *field = make(shape);
     tui_field_set_text(field, "ab");
     field->ops->draw(field, field->boxed);
     // Box rows 3 to 5 with the title on the top line; label and entry on row 4.
@@ -310,9 +310,9 @@ TEST_F(FieldTest, ScrollsSidewaysByColumns) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FieldSpec spec;
-        spec.max_length = c.max_length;
-        tui_field_t *field = make(spec);
+        FieldShape shape;
+        shape.max_length = c.max_length;
+        tui_field_t *field = make(shape);
         tui_field_set_text(field, c.text.c_str());
         int cursor_x = -1;
         EXPECT_EQ(bells([&] {
@@ -359,10 +359,10 @@ TEST_F(FieldTest, LimitsNeverCutACharacter) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FieldSpec spec;
-        spec.max_length = c.max_length;
-        spec.width = 20;
-        tui_field_t *field = make(spec);
+        FieldShape shape;
+        shape.max_length = c.max_length;
+        shape.width = 20;
+        tui_field_t *field = make(shape);
         if (!c.set.empty())
             tui_field_set_text(field, c.set.c_str());
         if (!c.pasted.empty()) {
@@ -395,9 +395,9 @@ TEST_F(FieldTest, HiddenTextShowsOneMarkACharacter) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        FieldSpec spec;
-        spec.display = TUI_DISPLAY_HMIXED;
-        tui_field_t *field = make(spec);
+        FieldShape shape;
+        shape.display = TUI_DISPLAY_HMIXED;
+        tui_field_t *field = make(shape);
         tui_field_set_hidden_char(field, '*');
         EXPECT_EQ(bells([&] { keys(field, c.keys); }), 0);
         EXPECT_EQ(std::string(tui_field_get_text(field)), c.stored);
@@ -410,10 +410,10 @@ TEST_F(FieldTest, HiddenTextShowsOneMarkACharacter) {
 // Through the real key reader: UTF-8 typed on the terminal goes into the
 // text byte for byte; a C1 control among it rings and stays out.
 TEST_F(FieldTest, RunTakesWhatTheTerminalTypes) {
-    FieldSpec spec;
-    spec.width = 30;
-    spec.max_length = 4095;
-    tui_field_t *field = make(spec);
+    FieldShape shape;
+    shape.width = 30;
+    shape.max_length = 4095;
+    tui_field_t *field = make(shape);
     screen.type("/srv/jos" + E_ACUTE + " w" + O_UMLAUT + "rd" + EURO + "\xc2\x85" + KAN + "\r");
     char *result = nullptr;
     EXPECT_EQ(bells([&] { result = tui_field_run(field, nullptr); }), 1);
@@ -423,9 +423,9 @@ TEST_F(FieldTest, RunTakesWhatTheTerminalTypes) {
 }
 
 TEST_F(FieldTest, HiddenTextNeverShowsNorLeavesTheField) {
-    FieldSpec spec;
-    spec.display = TUI_DISPLAY_HMIXED;
-    tui_field_t *field = make(spec);
+    FieldShape shape;
+    shape.display = TUI_DISPLAY_HMIXED;
+    tui_field_t *field = make(shape);
     keys(field, {'p', 'w'});
     EXPECT_EQ(at(2, 8, 10), "..........");  // the hidden character is the filler
     EXPECT_EQ(field->cursor_column, 2);
@@ -444,7 +444,7 @@ TEST_F(FieldTest, HiddenTextNeverShowsNorLeavesTheField) {
 
 TEST_F(FieldTest, CutCopyAndPasteBetweenFields) {
     tui_field_t *first = make();
-    FieldSpec second_spec;
+    FieldShape second_spec;
     second_spec.y = 4;
     tui_field_t *second = make(second_spec);
     tui_field_set_text(first, "abc");
@@ -599,7 +599,7 @@ TEST_F(FieldTest, AResizeEndsARunAndReachesTheCaller) {
 
 TEST_F(FieldTest, AClickMovesTheFocusOnly) {
     tui_field_t *first = make();
-    FieldSpec second_spec;
+    FieldShape second_spec;
     second_spec.y = 4;
     tui_field_t *second = make(second_spec);
     tui_form_set_focus(form, first);
@@ -616,10 +616,10 @@ TEST_F(FieldTest, AClickMovesTheFocusOnly) {
 }
 
 TEST_F(FieldTest, MoveAndErase) {
-    FieldSpec spec;
-    spec.boxed = 1;
-    spec.shadow = 1;
-    tui_field_t *field = make(spec);
+    FieldShape shape;
+    shape.boxed = 1;
+    shape.shadow = 1;
+    tui_field_t *field = make(shape);
     tui_field_set_text(field, "ab");
     field->ops->draw(field, 1);
     EXPECT_EQ(screen.row(3), "  │Name: ab........│");
@@ -638,7 +638,7 @@ TEST_F(FieldTest, MoveAndErase) {
 }
 
 TEST_F(FieldTest, SizesCutAndCentred) {
-    FieldSpec wide;
+    FieldShape wide;
     wide.width = 200;  // wider than the window: the entry gets what is left
     tui_field_t *field = make(wide);
     EXPECT_EQ(field->box_width, 80);
@@ -647,7 +647,7 @@ TEST_F(FieldTest, SizesCutAndCentred) {
     tui_widget_destroy(field);
     const std::string words = "A title wider than the field";
     std::string title = "<C>" + words;
-    FieldSpec titled;
+    FieldShape titled;
     titled.title = title.c_str();
     titled.label = nullptr;
     titled.width = 5;

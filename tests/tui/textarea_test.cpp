@@ -11,7 +11,7 @@ namespace {
 
 using namespace texttest;
 
-struct AreaSpec {
+struct AreaShape {
     int x = 2;
     int y = 2;
     const char *title = nullptr;
@@ -29,7 +29,7 @@ struct AreaSpec {
 
 class TextAreaTest : public TextKindTest {
 protected:
-    tui_textarea_t *make(const AreaSpec &s = {}) {
+    tui_textarea_t *make(const AreaShape &s = {}) {
         tui_textarea_t *area = tui_textarea_create(form, s.x, s.y, s.title, s.label, s.attr,
                                                    s.filler, s.display, s.width, s.rows,
                                                    s.logical_rows, s.min_length, s.boxed,
@@ -126,10 +126,10 @@ TEST_F(TextAreaTest, Keys) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AreaSpec spec;
-        spec.display = c.display;
-        spec.min_length = c.min_length;
-        tui_textarea_t *area = make(spec);
+        AreaShape shape;
+        shape.display = c.display;
+        shape.min_length = c.min_length;
+        tui_textarea_t *area = make(shape);
         tui_textarea_set_text(area, c.text.c_str());
         int ended = -1;
         int cursor_y = -1;
@@ -158,9 +158,9 @@ TEST_F(TextAreaTest, Keys) {
 }
 
 TEST_F(TextAreaTest, SetTextLaysOutAndCuts) {
-    AreaSpec spec;
-    spec.rows = 5;
-    tui_textarea_t *area = make(spec);
+    AreaShape shape;
+    shape.rows = 5;
+    tui_textarea_t *area = make(shape);
     EXPECT_EQ(area->buffer_size, 51);
     tui_textarea_set_text(area, letters(23).c_str());
     EXPECT_EQ(at(3, 3, 10), "abcdefghij");
@@ -202,13 +202,13 @@ TEST_F(TextAreaTest, PastTheEndNothingGoesBehindAGap) {
 }
 
 TEST_F(TextAreaTest, DrawsTitleLabelBoxShadowAndAttributes) {
-    AreaSpec spec;
-    spec.title = "<C></B>Notes";
-    spec.label = "</5>Text:<!5>";
-    spec.attr = A_UNDERLINE;
-    spec.rows = 2;
-    spec.shadow = 1;
-    tui_textarea_t *area = make(spec);
+    AreaShape shape;
+    shape.title = "<C></B>Notes";
+    shape.label = "</5>Text:<!5>";
+    shape.attr = A_UNDERLINE;
+    shape.rows = 2;
+    shape.shadow = 1;
+    tui_textarea_t *area = make(shape);
     tui_textarea_set_text(area, letters(12).c_str());
     area->ops->draw(area, area->boxed);
     // 5 + 10 + 2 columns; the title's row above two entry rows, in a box.
@@ -230,9 +230,9 @@ TEST_F(TextAreaTest, DrawsTitleLabelBoxShadowAndAttributes) {
 }
 
 TEST_F(TextAreaTest, HiddenTextShowsOnlyTheFiller) {
-    AreaSpec spec;
-    spec.display = TUI_DISPLAY_HMIXED;
-    tui_textarea_t *area = make(spec);
+    AreaShape shape;
+    shape.display = TUI_DISPLAY_HMIXED;
+    tui_textarea_t *area = make(shape);
     keys(area, {'p', 'w'});
     tui_textarea_set_hidden_char(area, '*');  // not drawn by an area
     tui_textarea_set_text(area, "secret");
@@ -246,7 +246,7 @@ TEST_F(TextAreaTest, HiddenTextShowsOnlyTheFiller) {
 
 TEST_F(TextAreaTest, PasteBufferSharedWithAreasAndFields) {
     tui_textarea_t *first = make();
-    AreaSpec second_spec;
+    AreaShape second_spec;
     second_spec.x = 30;
     tui_textarea_t *second = make(second_spec);
     tui_field_t *field = tui_field_create(form, 2, 10, nullptr, nullptr, 0, '.',
@@ -402,7 +402,7 @@ TEST_F(TextAreaTest, RowsHoldWholeCharacters) {
 // buffer's bytes are its limit, never passed by part of a character; a
 // paste is cut before the first character that does not fit.
 TEST_F(TextAreaTest, HiddenTextLimitsAndPastesCountCharacters) {
-    AreaSpec hidden_spec;
+    AreaShape hidden_spec;
     hidden_spec.display = TUI_DISPLAY_HMIXED;
     tui_textarea_t *hidden = make(hidden_spec);
     keys(hidden, {KEY_KAN, KEY_JI, 'e', KEY_COMBINING_ACUTE});
@@ -447,9 +447,9 @@ TEST_F(TextAreaTest, DescriptionsInWideCharactersShowWhole) {
 }
 
 TEST_F(TextAreaTest, AClickTakesTheFocusAndMovesNothing) {
-    AreaSpec left_spec;
+    AreaShape left_spec;
     tui_textarea_t *left = make(left_spec);
-    AreaSpec right_spec;
+    AreaShape right_spec;
     right_spec.x = 30;
     tui_textarea_t *right = make(right_spec);
     tui_textarea_set_text(right, "abc");
@@ -467,9 +467,9 @@ TEST_F(TextAreaTest, AClickTakesTheFocusAndMovesNothing) {
 }
 
 TEST_F(TextAreaTest, MoveAndErase) {
-    AreaSpec spec;
-    spec.shadow = 1;
-    tui_textarea_t *area = make(spec);
+    AreaShape shape;
+    shape.shadow = 1;
+    tui_textarea_t *area = make(shape);
     tui_textarea_set_text(area, "abc");
     area->ops->draw(area, 1);
     area->ops->move(area, 40, 8, 0, 1);
@@ -579,7 +579,7 @@ TEST_F(TextAreaTest, CursorSettersAndGetters) {
 }
 
 TEST_F(TextAreaTest, SizesAndFailures) {
-    AreaSpec full;
+    AreaShape full;
     full.width = 0;  // the parent's width: the entry gets what the box leaves
     full.rows = TUI_POS_FULL;
     full.x = 0;
@@ -590,7 +590,7 @@ TEST_F(TextAreaTest, SizesAndFailures) {
     EXPECT_EQ(area->shown_rows, 23);
     tui_widget_destroy(area);
     // A label leaves two columns more of its window; the entry follows it.
-    AreaSpec labelled;
+    AreaShape labelled;
     labelled.label = "Say:";
     area = make(labelled);
     EXPECT_EQ(getmaxx(area->label_window.get()), 6);
@@ -622,9 +622,9 @@ TEST_F(TextAreaTest, CtrlLRedrawsTheForm) {
 }
 
 TEST_F(TextAreaTest, AZeroFillerShowsBlanks) {
-    AreaSpec spec;
-    spec.filler = 0;
-    tui_textarea_t *area = make(spec);
+    AreaShape shape;
+    shape.filler = 0;
+    tui_textarea_t *area = make(shape);
     tui_textarea_set_text(area, "ab");
     EXPECT_EQ(at(3, 3, 10), "ab        ");
 }
