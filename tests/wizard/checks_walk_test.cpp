@@ -156,15 +156,20 @@ TEST(ChecksWalkTest, AResizeWhileTheHardwareListIsFetchedBuildsTheScreenForTheNe
     options.limit_rate = "20k";
     testkit::FixtureRepo repo(options);
     std::string list = repo.file("hcl/host.txt");
-    for (int i = 0; i < 2500; ++i)
+    // Some 150 KB: several seconds at that rate, also when the first of it
+    // comes at once.
+    for (int i = 0; i < 6000; ++i)
         list += "ffff ffff padding-device\n";
     repo.write("hcl/host.txt", list);
     WizardSession w(repository_conf(repo.url()));
     ASSERT_TRUE(w.wait_for("[ Configure settings ]")) << w.screen();
     w.text("N");
-    ASSERT_TRUE(w.wait_for("┤ Downloading files ├")) << w.screen();
-    const int x = place_on_screen(w.screen(), CHECKS).x;
-    ASSERT_GE(x, 0) << w.screen();
+    // The screen's place and the dialog, read off one capture.
+    int x = -1;
+    ASSERT_TRUE(w.wait_until([&](const std::string &s) {
+        x = place_on_screen(s, CHECKS).x;
+        return x >= 0 && s.find("┤ Downloading files ├") != std::string::npos;
+    })) << w.screen();
     w.tmux().resize(100, 30);
     // Once the list is in, the screen stands in the middle of the new size,
     // the checks run once.
