@@ -58,8 +58,8 @@ tui_field_t *tui_field_create(tui_form_t *form, int x, int y, const char *title,
 
 // Draws the field and hands it keys from the list (zero-terminated) or,
 // without a list, read from the terminal, until it ends. The text after Tab
-// or Enter, none otherwise. A terminal resize ends a run that reads keys as
-// Escape does, and is left pending for the caller's next read.
+// or Enter, none otherwise. A read from the terminal follows the rule of
+// every run (tui_run_read_key).
 char *tui_field_run(tui_field_t *field, const int *keys);
 
 // The slots.

@@ -1,6 +1,7 @@
 // Forms: life, registration, order, refresh and erase, results and exits.
 #include <clocale>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 #include "tui/draw.h"
@@ -69,6 +70,21 @@ tui_form_t *tui_form_create_owned(WINDOW *window) {
     if (form != nullptr)
         form->owned_window = std::move(owned);
     return form;
+}
+
+void tui_form_swap_contents(tui_form_t *a, tui_form_t *b) {
+    if (a == nullptr || b == nullptr || a == b)
+        return;
+    std::swap(a->window, b->window);
+    std::swap(a->widgets, b->widgets);
+    std::swap(a->widget_count, b->widget_count);
+    std::swap(a->widget_capacity, b->widget_capacity);
+    std::swap(a->exit_status, b->exit_status);
+    std::swap(a->focus_index, b->focus_index);
+    std::swap(a->owned_window, b->owned_window);
+    for (tui_form_t *form : {a, b})
+        for (int i = 0; i < form->widget_count; ++i)
+            tui_form_put(form, i, form->widgets[i]);
 }
 
 void tui_form_destroy_all(tui_form_t *form) {

@@ -45,6 +45,11 @@ void tui_form_destroy(tui_form_t *form);
 // subwindows go first), then the form, then its window when it owns one.
 void tui_form_destroy_all(tui_form_t *form);
 
+// Swaps everything that two forms hold (widgets, focus, window and its
+// ownership); each widget then names the form that holds it. A form laid out
+// anew on a form of its own so takes the place of the one its callers know.
+void tui_form_swap_contents(tui_form_t *a, tui_form_t *b);
+
 // The owner of a form and everything on it: tui_form_destroy_all.
 struct tui_form_deleter {
     void operator()(tui_form_t *form) const { tui_form_destroy_all(form); }

@@ -67,6 +67,15 @@ int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
 // their work first. None (the default): the flag changes nothing here.
 void tui_set_terminate_hook(void (*hook)());
 
+// Ctrl-Z and the shell's fg, once curses has started: curses' own stop
+// handling gives the terminal back to the shell and takes it again on the
+// continue, the screen drawn whole, but leaves the keypad mode off until
+// its next read; keys typed before that read (during a download) would come
+// in the terminal's other form, which curses does not know. From this call
+// on the keypad mode is set again at once after every continue. Nothing
+// when curses handles no stop (SIGTSTP ignored).
+void tui_follow_stops();
+
 // The terminal whose size a resize reads: standard output unless curses was
 // started on another terminal.
 void tui_set_terminal_fd(int fd);
@@ -96,7 +105,30 @@ private:
     tui_widget_t *previous_;
 };
 
-// How many times the key reader has returned KEY_RESIZE. A loop that runs
-// another one inside it (a dialog over a screen) compares the count before
-// and after: a resize that the inner loop took is not lost to the outer.
+// How many times the key reader has handled a resize (KEY_RESIZE, or
+// tui_take_resize).
 unsigned long tui_resize_count();
+
+// Whether the terminal was resized since the watch began or was last
+// renewed: the one way a loop learns of a resize, its own read's or one
+// that a run inside it took (every run ends on a resize, tui_run_read_key),
+// so that none is lost to the loop outside.
+class tui_resize_watch {
+public:
+    tui_resize_watch() : seen_(tui_resize_count()) {}
+    bool resized() const { return tui_resize_count() != seen_; }
+    // Whether there was one; from now on the watch starts again.
+    bool renew() {
+        const bool was = resized();
+        seen_ = tui_resize_count();
+        return was;
+    }
+
+private:
+    unsigned long seen_;
+};
+
+// A resize that came while no read waited (the work between the polls of a
+// download): curses takes the terminal's new size now, as the next read
+// would have. True when there was one.
+bool tui_take_resize();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include "core/context.h"
@@ -45,6 +46,26 @@ const control_key_t CONTROL_MAP[] = {
 // Resizes handed out so far (see tui_resize_count).
 unsigned long g_resize_count = 0;
 
+// Curses' own SIGTSTP handling, and the terminal's string that sets its
+// keypad mode (tui_follow_stops).
+struct sigaction g_curses_stop {};
+char g_keypad_on[64] = {};
+
+// Curses ends the screen, stops the program and, once it is continued,
+// takes the screen back; the keypad mode follows here. Curses puts this
+// handler back before it returns.
+void on_stop(int sig) {
+    const int saved = errno;
+    g_curses_stop.sa_handler(sig);
+    if (!isendwin() && g_keypad_on[0] != 0) {
+        size_t length = strlen(g_keypad_on);
+        if (write(g_terminal_fd, g_keypad_on, length) != static_cast<ssize_t>(length)) {
+            // The next read sets it.
+        }
+    }
+    errno = saved;
+}
+
 void (*g_terminate_hook)() = nullptr;
 
 // A termination signal has come and the program acts on it here.
@@ -63,14 +84,15 @@ int handle_resize() {
     return KEY_RESIZE;
 }
 
-// The input descriptor does not block while it lives, when asked so. Curses
-// reads the rest of a mouse report, and after a press the event that pairs
-// it, straight from the descriptor, for as long as that takes: a button held
-// down or a report cut off would hold a read that may only wait its delay.
+// The input descriptor does not block while it lives. Curses reads the rest
+// of a mouse report, and after a press the event that pairs it, straight
+// from the descriptor, for as long as that takes: a button held down or a
+// report cut off would hold a read that may only wait its delay, and an
+// input that ends meanwhile turns that read into one of nothing, which
+// curses tries again at once, for ever. The waiting is the key reader's.
 class nonblocking_input {
 public:
-    explicit nonblocking_input(bool wanted)
-        : fd_(g_input_fd), flags_(wanted ? fcntl(fd_, F_GETFL) : -1) {
+    nonblocking_input() : fd_(g_input_fd), flags_(fcntl(fd_, F_GETFL)) {
         if (flags_ >= 0 &&
             ((flags_ & O_NONBLOCK) != 0 || fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK) != 0))
             flags_ = -1;
@@ -88,16 +110,15 @@ private:
 };
 
 // Reads what is there without waiting (curses still waits the escape delay
-// for the rest of a sequence, and the click interval for a release). A read
-// that waits for ever lets curses wait for the rest of a mouse report too,
-// so that a press held longer than the click interval still clicks.
+// for the rest of a sequence, and the click interval for a release; a press
+// held longer than that is no click).
 int read_ready(WINDOW *window, wint_t *value) {
     int delay = wgetdelay(window);
     wtimeout(window, 0);
     int got;
     int error;
     {
-        nonblocking_input nonblocking(delay >= 0);
+        nonblocking_input nonblocking;
         errno = 0;
         got = wget_wch(window, value);
         if (got == ERR && errno != EINTR && g_read_interrupted) {
@@ -252,6 +273,23 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
 
 void tui_set_terminate_hook(void (*hook)()) { g_terminate_hook = hook; }
 
+void tui_follow_stops() {
+    struct sigaction current {};
+    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == on_stop ||
+        (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
+        current.sa_handler == SIG_IGN)
+        return;
+    const char *keypad_on = tigetstr("smkx");
+    if (keypad_on == nullptr || keypad_on == reinterpret_cast<char *>(-1) ||
+        strlen(keypad_on) >= sizeof g_keypad_on)
+        return;
+    strcpy(g_keypad_on, keypad_on);
+    g_curses_stop = current;
+    struct sigaction action = current;
+    action.sa_handler = on_stop;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
 void tui_set_terminal_fd(int fd) { g_terminal_fd = fd; }
 
 int tui_terminal_fd() { return g_terminal_fd; }
@@ -272,8 +310,10 @@ int tui_map_key(int key, int is_key_code) {
 }
 
 int tui_read_key(tui_widget_t *widget) {
-    if (widget == nullptr || widget->key_window == nullptr)
+    if (widget == nullptr || widget->key_window == nullptr) {
+        errno = EBADF;  // no window to read: a failed read, not an interrupted one
         return -1;
+    }
     // A resize that came while no read was waiting.
     if (g_resize_pending)
         return handle_resize();
@@ -293,6 +333,10 @@ int tui_read_key(tui_widget_t *widget) {
             return key;  // handle_key runs the binding
     }
     key = tui_map_key(key, is_key_code);
+    // Curses' own resize key counts as the reader's: every KEY_RESIZE that
+    // comes back is one that a tui_resize_watch sees.
+    if (is_key_code && key == KEY_RESIZE)
+        return handle_resize();
     if (is_key_code && key == KEY_MOUSE) {
         MEVENT event{};
         // A press or a release that curses could not pair into a click
@@ -312,3 +356,10 @@ int tui_read_key_with_flag(tui_widget_t *widget, int *function_key) {
 }
 
 unsigned long tui_resize_count() { return g_resize_count; }
+
+bool tui_take_resize() {
+    if (!g_resize_pending)
+        return false;
+    handle_resize();
+    return true;
+}

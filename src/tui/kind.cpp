@@ -1,6 +1,8 @@
 // The shared first and last steps of every kind's handle_key.
 #include "tui/kind.h"
 
+#include <cerrno>
+
 #include "tui/input.h"
 
 int tui_kind_set_box(tui_widget_t *widget, int boxed) {
@@ -40,18 +42,37 @@ int tui_modal_run_filter(int *key) {
     return 1;
 }
 
+int tui_run_read_key(tui_widget_t *widget, tui_exit_reason_t *exit_copy, int *function_key) {
+    for (;;) {
+        int key = tui_read_key_with_flag(widget, function_key);
+        if (key == -1 && errno == EINTR)
+            continue;
+        if (key != -1 && key != KEY_RESIZE)
+            return key;
+        tui_set_exit_reason(widget, exit_copy, 0);
+        return TUI_RUN_ENDS_UNDECIDED;
+    }
+}
+
 int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
                       tui_run_filter_fn_t filter, tui_run_handler_fn_t handle) {
     if (handle == nullptr)
         handle = widget->ops->handle_key;
     for (;;) {
-        int key = keys != nullptr ? *keys++ : tui_read_key_with_flag(widget, nullptr);
-        if (keys != nullptr ? key == 0 : key == -1) {
-            tui_set_exit_reason(widget, exit_copy, 0);
-            return 0;
+        int key;
+        if (keys != nullptr) {
+            key = *keys++;
+            if (key == 0) {
+                tui_set_exit_reason(widget, exit_copy, 0);
+                return 0;
+            }
+        } else {
+            key = tui_run_read_key(widget, exit_copy);
+            if (key == TUI_RUN_ENDS_UNDECIDED)
+                return 0;
+            if (filter != nullptr && filter(&key) == 0)
+                continue;
         }
-        if (keys == nullptr && filter != nullptr && filter(&key) == 0)
-            continue;
         int result = handle(widget, key);
         if (*exit_copy != TUI_EXIT_UNDECIDED)
             return result;

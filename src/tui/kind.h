@@ -43,16 +43,28 @@ using tui_run_filter_fn_t = int (*)(int *key);
 // chose nothing is dropped, one that chose something is Enter.
 int tui_modal_run_filter(int *key);
 
+// How every run that reads the terminal takes what the key reader gives:
+// one rule for every kind, named at each call by the value it returns. An
+// interrupted read (a signal other than a resize, a stop and a continue
+// among them) is a key with no meaning, and the reader waits again; a read
+// that failed (the terminal's input has gone, a delay passed) and a resize
+// end the run undecided, as a key list that runs out ends it: the exit
+// reason (the kind's copy, or the header's without one) becomes UNDECIDED
+// and TUI_RUN_ENDS_UNDECIDED comes back. Whoever ran the run learns of the
+// resize through a tui_resize_watch (tui/input.h). Otherwise the key read.
+constexpr int TUI_RUN_ENDS_UNDECIDED = -1;
+int tui_run_read_key(tui_widget_t *widget, tui_exit_reason_t *exit_copy,
+                     int *function_key = nullptr);
+
 // The loop of a kind's run: hands keys to the handle_key slot until
 // *exit_copy is no longer UNDECIDED. The keys come from the zero-terminated
 // list when one is given; when it runs out first the exit reason becomes
-// UNDECIDED. Without a list they are read from the widget, each through
-// filter when one is given; a failed read ends the run the same way, so
-// that a terminal that went away does not keep the loop spinning. Returns
-// what the last handle_key returned, 0 when the list ran out or the read
-// failed. A kind whose run takes keys its handle_key slot does not (the
-// pager, whose slot takes none), or that ends its run on keys of its own,
-// passes its handler as handle.
+// UNDECIDED. Without a list they are read from the widget under
+// tui_run_read_key's rule, each through filter when one is given. Returns
+// what the last handle_key returned, 0 when the list ran out or the run
+// ended undecided. A kind whose run takes keys its handle_key slot does not
+// (the pager, whose slot takes none), or that ends its run on keys of its
+// own, passes its handler as handle.
 using tui_run_handler_fn_t = int (*)(tui_widget_t *widget, int key);
 int tui_kind_run_keys(tui_widget_t *widget, tui_exit_reason_t *exit_copy, const int *keys,
                       tui_run_filter_fn_t filter, tui_run_handler_fn_t handle = nullptr);

@@ -117,8 +117,8 @@ signed char tui_label_wait_key(tui_label_t *label, int character) {
         return -1;
     int key;
     do
-        key = tui_read_key_with_flag(label, nullptr);
-    while ((character & 0xff) != 0 && key != character && key != -1);
+        key = tui_run_read_key(label, nullptr);
+    while ((character & 0xff) != 0 && key != character && key != TUI_RUN_ENDS_UNDECIDED);
     return static_cast<signed char>(key & 0xff);
 }
 

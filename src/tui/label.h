@@ -46,8 +46,9 @@ int tui_label_get_box(const tui_label_t *label);
 // Draws the label; a label has no key loop.
 void tui_label_run(tui_label_t *label);
 // With a character whose low byte is 0: reads one key. Otherwise reads keys
-// until one equals the character. Returns the key's low byte as a signed
-// character; -1 when the terminal cannot be read.
+// until one equals the character, under tui_run_read_key's rule. Returns
+// the key's low byte as a signed character; -1 when the wait ended
+// undecided (the terminal cannot be read, or it was resized).
 signed char tui_label_wait_key(tui_label_t *label, int character);
 
 // The operation slots.

@@ -254,9 +254,8 @@ int tui_list_run(tui_list_widget_t *list, const int *keys, int out_of_keys) {
     }
     do {
         tui_list_place_cursor(list);
-        int key = tui_read_key_with_flag(list, nullptr);
-        if (tui_read_failed(key)) {
-            tui_set_exit_reason(list, &list->exit_copy, 27);
+        int key = tui_run_read_key(list, &list->exit_copy);
+        if (key == TUI_RUN_ENDS_UNDECIDED) {
             list->result_value.number = -1;
             return -1;
         }

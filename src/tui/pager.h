@@ -106,8 +106,9 @@ int tui_pager_alloc_lines(tui_pager_t *pager, int n);
 // Draws the pager and hands it keys (from the zero-terminated list, or read
 // from the terminal, a click on a button taken as Enter) until one ends it:
 // the chosen button after Space, Enter, a click or a key binding that
-// consumed a key; -1 after Escape; KEY_RESIZE when the terminal was
-// resized.
+// consumed a key; -1 after Escape and when its read failed (the rule of
+// every run, tui_run_read_key); KEY_RESIZE when the terminal was resized,
+// its own read's resize or one that a popup took.
 int tui_pager_run(tui_pager_t *pager, const int *keys);
 // The content: lines, box, title, separator, scroll bars, buttons.
 void tui_pager_draw_lines(tui_pager_t *pager);
@@ -131,8 +132,8 @@ void tui_pager_popup(tui_pager_t *pager, const char *const *rows);
 void tui_pager_not_found(tui_pager_t *pager, const char *pattern);
 
 // A full-size modal pager over form's window with the lines and buttons;
-// the chosen button, or -1 (Escape, a resize, which stays pending for the
-// caller, or a pager that could not be made).
+// the chosen button, or -1 (Escape, a resize, which the caller's
+// tui_resize_watch sees, or a pager that could not be made).
 int tui_show_lines(tui_form_t *form, const char *title, const char *const *lines, int count,
                    const char *const *buttons, int button_count, int interpret);
 // The same for the lines of a text file, as markup; -1 also when the file

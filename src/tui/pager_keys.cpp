@@ -121,6 +121,13 @@ outcome_t statistics(tui_pager_t *pager, int) {
     return VIEW;
 }
 
+// A resize in a list of keys; one that the terminal gives ends the run
+// before its key comes here (the rule of every run).
+outcome_t resized(tui_pager_t *pager, int) {
+    end_run(pager, KEY_RESIZE);
+    return KEPT;
+}
+
 outcome_t redraw_form(tui_pager_t *pager, int) {
     tui_form_erase(pager->form);
     tui_form_refresh(pager->form);
@@ -161,14 +168,11 @@ const struct {
     {'s', statistics},
     {'S', statistics},
     {12, redraw_form},
+    {KEY_RESIZE, resized},
 };
 
 int run_key(tui_widget_t *widget, int key) {
     auto *pager = static_cast<tui_pager_t *>(widget);
-    if (key == KEY_RESIZE) {
-        end_run(pager, KEY_RESIZE);
-        return 0;
-    }
     // The program's hotkeys: the callback makes its button current and sets
     // the exit reason itself.
     if (tui_run_binding(TUI_KIND_PAGER, pager, key) != 0) {
@@ -177,13 +181,13 @@ int run_key(tui_widget_t *widget, int key) {
     }
     outcome_t outcome = BELL;
     // A resize that a popup took ends the run as one read here would.
-    const unsigned long resizes = tui_resize_count();
+    tui_resize_watch resize;
     for (const auto &entry : PAGER_KEYS)
         if (entry.key == key) {
             outcome = entry.act(pager, key);
             break;
         }
-    if (tui_resize_count() != resizes) {
+    if (resize.resized()) {
         end_run(pager, KEY_RESIZE);
         return 0;
     }
@@ -220,6 +224,7 @@ int tui_pager_run(tui_pager_t *pager, const int *keys) {
     tui_pager_draw(pager, pager->boxed);
     pager->run_state = TUI_EXIT_UNDECIDED;
     pager->run_result = -1;
+    tui_resize_watch resize;
     tui_kind_run_keys(pager, &pager->run_state, keys, tui_modal_run_filter, run_key);
-    return pager->run_result;
+    return resize.resized() ? KEY_RESIZE : pager->run_result;
 }

@@ -1,7 +1,7 @@
 // The pager's search, its questions and its popups. Each popup is the
-// modal widget while it runs, so that clicks go to it; a terminal resize
-// ends it, and the pager's run, which finds the resize counted, ends with
-// it.
+// modal widget while it runs, so that clicks go to it; its run follows the
+// rule of every run (tui_run_read_key): a terminal resize ends it, and the
+// pager's run, whose watch sees the resize, ends with it.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -41,9 +41,6 @@ int match_end(const chtype *cells, int length, const char *pattern, int pattern_
     }
     return -1;
 }
-
-// A resize ends the jump as Escape does (the binding's exit).
-int end_on_resize(int, tui_widget_t *, void *, int) { return 1; }
 
 }  // namespace
 
@@ -108,8 +105,6 @@ int tui_pager_ask_line(tui_pager_t *pager) {
         tui_digit_count(line_count) + 1, view.top_line + 1, 0, view.max_top_line + 1, 1, 10, 1, 1);
     if (spinbox == nullptr)
         return view.top_line;
-    tui_bind_key(TUI_KIND_SPINBOX, spinbox, KEY_RESIZE, end_on_resize, nullptr);
-    spinbox->binding_exit = TUI_EXIT_ESCAPE;
     int value = -1;
     {
         tui_modal_scope modal(spinbox);
@@ -134,7 +129,7 @@ void tui_pager_popup(tui_pager_t *pager, const char *const *rows) {
     {
         // Any key closes it, a resize too.
         tui_modal_scope modal(label);
-        tui_read_key_with_flag(label, nullptr);
+        tui_label_wait_key(label, 0);
     }
     tui_widget_destroy(label);
 }

@@ -187,12 +187,9 @@ int tui_range_field_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, cons
                 return -1;
             }
         } else {
-            int function_key = 0;
-            key = tui_read_key_with_flag(widget, &function_key);
-            if (tui_read_failed(key)) {
-                tui_set_exit_reason(widget, exit_copy, 27);
+            key = tui_run_read_key(widget, exit_copy);
+            if (key == TUI_RUN_ENDS_UNDECIDED)
                 return 0;
-            }
         }
         ended = widget->ops->handle_key(widget, key) != 0;
         if (*exit_copy != TUI_EXIT_UNDECIDED)

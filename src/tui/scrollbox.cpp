@@ -51,17 +51,6 @@ void bind_keys(tui_scrollbox_t *box) {
         tui_bind_substitute(TUI_KIND_SCROLLBOX, box, entry.key, entry.reads_as);
 }
 
-// A key of a run: a resize ends it as Escape (the screen under the box
-// finds it counted).
-int run_key(tui_widget_t *widget, int key) {
-    tui_scrollbox_t *box = self(widget);
-    if (key != KEY_RESIZE)
-        return tui_scrollbox_handle_key(widget, key);
-    tui_set_exit_reason(box, &box->exit_copy, 27);
-    box->result_value.number = -1;
-    return 0;
-}
-
 }  // namespace
 
 const tui_widget_ops_t TUI_SCROLLBOX_OPS = tui_kind_ops({
@@ -265,7 +254,8 @@ void tui_scrollbox_run(tui_scrollbox_t *box, const int *keys) {
     if (self(box) == nullptr)
         return;
     tui_scrollbox_draw(box, box->boxed);
-    tui_kind_run_keys(box, &box->exit_copy, keys, nullptr, run_key);
+    box->result_value.number = -1;
+    tui_kind_run_keys(box, &box->exit_copy, keys, nullptr);
 }
 
 void tui_scrollbox_draw_lines(tui_scrollbox_t *box) {

@@ -73,8 +73,8 @@ int tui_scrollbox_alloc_lines(tui_scrollbox_t *box, int n);
 
 // Draws the box, then hands it keys from the zero-terminated list or read
 // from the terminal until Tab, Enter or Escape ends it (result_value 1
-// after Tab and Enter, -1 otherwise). A terminal resize ends it as Escape
-// does and stays pending for the caller's next read.
+// after Tab and Enter, -1 otherwise). A read from the terminal follows the
+// rule of every run (tui_run_read_key).
 void tui_scrollbox_run(tui_scrollbox_t *box, const int *keys);
 // Draws the lines on list_window.
 void tui_scrollbox_draw_lines(tui_scrollbox_t *box);

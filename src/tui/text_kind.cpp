@@ -36,14 +36,11 @@ char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *tex
         return nullptr;
     }
     for (;;) {
-        int key = tui_read_key_with_flag(widget, nullptr);
+        int key = tui_run_read_key(widget, exit_copy);
+        if (key == TUI_RUN_ENDS_UNDECIDED)
+            return nullptr;
         if (key == KEY_MOUSE || key == TUI_KEY_CLICK)
             continue;
-        if (key == KEY_RESIZE || tui_read_failed(key)) {
-            // The prompt goes; the screen under it finds the resize counted.
-            tui_set_exit_reason(widget, exit_copy, 27);
-            return nullptr;
-        }
         widget->ops->handle_key(widget, key);
         if (*exit_copy != TUI_EXIT_UNDECIDED)
             return widget->result_value.string;

@@ -149,9 +149,8 @@ enum tui_text_list_end_t : int {
 // Draws the widget and hands it the keys of the list (zero-terminated) or,
 // without a list, keys read from the terminal, until its exit copy is
 // decided; its result then. The read loop passes by KEY_MOUSE and clicks
-// (the router has already moved the focus); a resize ends it as Escape
-// does and stays pending for the caller's next read, and so does a failed
-// read that no signal interrupted (the terminal's input has ended).
+// (the router has already moved the focus) and follows the rule of every
+// run (tui_run_read_key): none when it ends undecided.
 char *tui_text_run(tui_widget_t *widget, tui_exit_reason_t *exit_copy, char *text,
                    const int *keys, tui_text_list_end_t list_end);
 

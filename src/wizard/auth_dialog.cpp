@@ -74,9 +74,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
         result = scr_run_widgets(dialog, ctx, ctx->main_screen, scr_auth_handle_key);
     }
     scr_screen_close(dialog);
-    // After a resize the caller's screen waits to be rebuilt.
-    if (!scr_screens_stale())
-        tui_form_refresh(form);
+    scr_screen_redraw(form);
     return result;
 }
 

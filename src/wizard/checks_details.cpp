@@ -9,6 +9,7 @@
 #include "wizard/look.h"
 #include "wizard/modal.h"
 #include "wizard/screen_checks.h"
+#include "wizard/wizard.h"
 
 namespace {
 
@@ -32,19 +33,17 @@ int show_details(tui_form_t *form, const context_t *ctx) {
     pager->current_button = 0;
     for (const char *c = HOTKEYS; *c != '\0'; ++c)
         tui_bind_key(TUI_KIND_PAGER, pager, *c, scr_checks_details_hotkey_cb, nullptr);
-    int end = 0;
+    tui_resize_watch resize;
     {
         tui_modal_scope modal(pager);
         curs_set(1);
-        if (tui_pager_run(pager, nullptr) == KEY_RESIZE)
-            end = UI_DIALOG_RESIZED;
+        tui_pager_run(pager, nullptr);
         curs_set(0);
     }
     tui_clear_bindings(TUI_KIND_PAGER, pager);
     tui_widget_destroy(pager);
-    if (end != UI_DIALOG_RESIZED)
-        tui_form_refresh(form);
-    return end;
+    scr_screen_redraw(form);
+    return resize.resized() ? UI_DIALOG_RESIZED : 0;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tui/markup.h"
 #include "wizard/auth_dialog.h"
 #include "wizard/modal.h"
+#include "wizard/wizard.h"
 
 namespace {
 
@@ -162,13 +163,12 @@ int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_app
 
 void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text) {
     std::string copy = text != nullptr ? text : "";
-    int end = scr_modal(
+    scr_modal(
         [over, copy](tui_form_t *screen) {
             return ui_error_dialog(over != nullptr ? over : screen, copy.c_str());
         },
         form);
-    if (end != UI_DIALOG_RESIZED)
-        tui_form_refresh(form);
+    scr_screen_redraw(form);
 }
 
 void scr_show_error(tui_form_t *form, context_t *ctx) {

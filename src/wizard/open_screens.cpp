@@ -12,7 +12,7 @@ namespace {
 struct open_screen_t {
     tui_form_t *form;
     scr_release_fn release;
-    unsigned long resizes;  // the resize count when it was made
+    tui_resize_watch made;  // since it was made for the terminal's size
 };
 
 // In the order they were opened: a dialog after the screen it covers.
@@ -33,9 +33,9 @@ tui_form_t *scr_screen_adopt(tui_form_t *form, scr_release_fn release) {
     if (form == nullptr)
         return nullptr;
     try {
-        open_screens().push_back({form, release, tui_resize_count()});
+        open_screens().push_back({form, release, {}});
     } catch (...) {
-        end_screen({form, release, 0});
+        end_screen({form, release, {}});
         return nullptr;
     }
     return form;
@@ -92,7 +92,12 @@ int scr_screen_open_count() { return static_cast<int>(open_screens().size()); }
 
 bool scr_screens_stale() {
     for (const open_screen_t &screen : open_screens())
-        if (screen.resizes != tui_resize_count())
+        if (screen.made.resized())
             return true;
     return false;
+}
+
+void scr_screen_redraw(tui_form_t *form) {
+    if (!scr_screens_stale())
+        tui_form_refresh(form);
 }

@@ -1,6 +1,5 @@
 // The two run loops of the screens and dialogs, and the ways out of the
 // program that they share with the state loop.
-#include <cerrno>
 #include <cstdlib>
 
 #include "core/log.h"
@@ -21,12 +20,12 @@ constexpr int READ_FAILURES_MAX = 100;
 // What the loops do with a handler's result. A resize that a nested run
 // (a dialog, the exit question) took counts: the screen is built again once
 // the handler is done.
-int settle(int result, unsigned long resizes_before, tui_form_t *form, context_t *ctx) {
+int settle(int result, const tui_resize_watch &resize, tui_form_t *form, context_t *ctx) {
     if (result == SCR_QUIT)
         scr_confirm_exit(form, ctx);
     if (result == SCR_NEXT || result == SCR_BACK)
         return result;
-    return tui_resize_count() != resizes_before ? SCR_REBUILD : SCR_STAY;
+    return resize.resized() ? SCR_REBUILD : SCR_STAY;
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ void count_read(bool failed, context_t *ctx) {
 
 int scr_read_key(tui_widget_t *widget, context_t *ctx) {
     int key = tui_read_key(widget);
-    count_read(key == -1 && errno != EINTR, ctx);
+    count_read(tui_read_failed(key), ctx);
     return key;
 }
 
@@ -100,9 +99,11 @@ int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handl
         widget->focused = 1;
         if (widget->ops->focus != nullptr)
             widget->ops->focus(widget);
+        tui_resize_watch resize;
         int key = scr_read_key(widget, ctx);
-        if (key == KEY_RESIZE)
+        if (resize.resized())
             return SCR_REBUILD;
+        // An interrupted read, and one that failed, mean nothing.
         if (key == -1 || key == KEY_MOUSE)
             continue;
         if (key == TUI_KEY_CLICK)
@@ -118,8 +119,7 @@ int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handl
                 ui_focus_prev(form);
             continue;
         }
-        unsigned long resizes = tui_resize_count();
-        int result = settle(handler(widget, key, ctx), resizes, form, ctx);
+        int result = settle(handler(widget, key, ctx), resize, form, ctx);
         if (result != SCR_STAY)
             return result;
     }
@@ -131,24 +131,23 @@ int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handle
         return SCR_BACK;
     for (;;) {
         int button;
+        tui_resize_watch resize;
         {
             tui_modal_scope modal(pager);
             curs_set(1);
             button = tui_pager_run(static_cast<tui_pager_t *>(pager), nullptr);
             curs_set(0);
         }
-        if (button == KEY_RESIZE)
+        if (resize.resized())
             return SCR_REBUILD;
         // A pager that ended undecided ended on a failed read, not on Escape:
         // taken as Escape, it would ask the exit question of a gone terminal
         // for ever.
-        const bool failed = button == -1 &&
-                            static_cast<tui_pager_t *>(pager)->run_state == TUI_EXIT_UNDECIDED;
-        count_read(failed && errno != EINTR, ctx);
+        const bool failed = static_cast<tui_pager_t *>(pager)->run_state == TUI_EXIT_UNDECIDED;
+        count_read(failed, ctx);
         if (failed)
             continue;
-        unsigned long resizes = tui_resize_count();
-        int result = settle(handler(pager, button, ctx), resizes, form, ctx);
+        int result = settle(handler(pager, button, ctx), resize, form, ctx);
         if (result != SCR_STAY)
             return result;
     }

@@ -24,9 +24,9 @@ constexpr int VIEWER_NAME_COLUMNS = 70;
 
 // The fetched file in a viewer over the screen.
 int show_notes(tui_form_t *form, const std::string &title, const std::string &path) {
-    unsigned long resizes = tui_resize_count();
+    tui_resize_watch resize;
     tui_show_file(form, title.c_str(), path.c_str(), VIEWER_BUTTONS, 1);
-    return tui_resize_count() != resizes ? UI_DIALOG_RESIZED : 0;
+    return resize.resized() ? UI_DIALOG_RESIZED : 0;
 }
 
 // The template dialog for the version alone in selected_versions; then the
@@ -72,8 +72,7 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     std::string path = url;
     if (fetched == OP_DONE)
         scr_modal([title, path](tui_form_t *over) { return show_notes(over, title, path); }, form);
-    if (!scr_screens_stale())
-        tui_form_refresh(form);
+    scr_screen_redraw(form);
     return 1;
 }
 

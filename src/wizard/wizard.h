@@ -39,12 +39,13 @@
 // - its row of WIZARD_SCREENS (wizard_table.cpp): create, run loop, handler
 //   and the state's leave function. The leave functions are the wizard's and
 //   follow one table (leave.cpp).
-// - A nested run (a dialog's own loop) that sees a terminal resize leaves it
-//   counted (tui_resize_count); the run loops compare the count around each
-//   handler call, so the resize rebuilds the screen once the handler
-//   returns. A dialog over the screen goes through scr_modal
+// - A nested run (a dialog's own loop) ends on a terminal resize (the rule
+//   of every run, tui_run_read_key); the run loops keep a tui_resize_watch
+//   over each read and handler call, so the resize rebuilds the screen once
+//   the handler returns. A dialog over the screen goes through scr_modal
 //   (wizard/modal.h): one that a resize closes is shown again over the
-//   rebuilt screen, and a handler draws nothing more on its screen then.
+//   rebuilt screen, and a handler draws nothing more on its screen then
+//   (scr_screen_redraw).
 #pragma once
 
 #include <string_view>
@@ -139,3 +140,7 @@ int scr_screen_open_count();
 // terminal may no longer hold its windows, and nothing is drawn on it until
 // the state loop has rebuilt it.
 bool scr_screens_stale();
+// What lies under a dialog that has gone (a screen, or the main form) is
+// drawn again, unless a resize came: the screens are then stale and are
+// rebuilt, and drawn, by the state loop.
+void scr_screen_redraw(tui_form_t *form);

@@ -2,9 +2,12 @@
 // after a resize, then leave it for the next state.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/log.h"
+#include "core/util.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
 #include "tui/input.h"
@@ -19,15 +22,13 @@ constexpr int KEY_ESCAPE = 27;
 // The main form follows the terminal's size once per resize.
 struct main_layout_t {
     tui_form_t *form = nullptr;
-    unsigned long resizes = 0;
+    tui_resize_watch laid_out;
 };
 main_layout_t g_main;
 
 void follow_terminal() {
-    if (tui_resize_count() != g_main.resizes) {
-        g_main.resizes = tui_resize_count();
+    if (g_main.laid_out.renew())
         ui_screen_relayout(g_main.form);
-    }
 }
 
 void redraw_main() {
@@ -35,17 +36,52 @@ void redraw_main() {
     tui_form_refresh(g_main.form);
 }
 
-// A dialog over the main form alone (a screen could not be built) is made
-// again at once for the new size; one over a screen ends, to be shown again
-// once the state loop has rebuilt the screen.
+// The main form is drawn for the new size. A dialog over the main form
+// alone (a screen could not be built) is made again at once for the new
+// size; one over a screen ends, to be shown again once the state loop has
+// rebuilt the screen.
 int dialog_resized() {
-    follow_terminal();
+    redraw_main();
     return scr_screen_open_count() == 0 ? 1 : 0;
 }
 
 void warn_screen_not_built() {
     log_message(LOG_WARN, "[general] error creating screen - display parameters may be wrong.\n"
                           "Possible reason: your screen is too narrow/short.");
+}
+
+// The terminal type named in the environment, shown as written.
+std::string terminal_type() {
+    const char *term = getenv("TERM");
+    return util_sanitize_text(term != nullptr ? term : "");
+}
+
+// Why the wizard cannot use its terminal; %s stands for the terminal type.
+const struct {
+    ui_screen_fault_t fault;
+    const char *reason;
+} UNUSABLE_TERMINAL[] = {
+    {.fault = UI_SCREEN_INPUT_NOT_TERMINAL,
+     .reason = "[general] the standard input is not a terminal"},
+    {.fault = UI_SCREEN_OUTPUT_NOT_TERMINAL,
+     .reason = "[general] the standard output is not a terminal"},
+    {.fault = UI_SCREEN_TERMINAL_UNSET, .reason = "[general] the terminal type is not set (TERM)"},
+    {.fault = UI_SCREEN_TERMINAL_UNKNOWN, .reason = "[general] the terminal type \"%s\" is unknown"},
+    {.fault = UI_SCREEN_NO_CURSOR,
+     .reason = "[general] the terminal \"%s\" cannot address the cursor"},
+};
+
+// Why the main form could not be made, in the log.
+void report_no_main_form(ui_screen_fault_t fault) {
+    for (const auto &entry : UNUSABLE_TERMINAL) {
+        if (entry.fault != fault)
+            continue;
+        char reason[LOG_LAST_MESSAGE_SIZE];
+        snprintf(reason, sizeof reason, entry.reason, terminal_type().c_str());
+        log_message(LOG_FATAL, "%s", reason);
+        return;
+    }
+    warn_screen_not_built();
 }
 
 // How the error dialog ended.
@@ -60,11 +96,11 @@ int report_failed_build() {
 // After a rebuild failed and not even its error could be shown, wait until
 // the terminal changes its size. Escape asks whether to exit, over the main
 // form alone.
-void wait_for_resize(unsigned long failed_at, context_t *ctx) {
+void wait_for_resize(const tui_resize_watch &failed, context_t *ctx) {
     tui_widget_t *reader = g_main.form->widget_count > 0 ? g_main.form->widgets[0] : nullptr;
     if (reader == nullptr)
         scr_exit(ctx, 1);
-    while (tui_resize_count() == failed_at) {
+    while (!failed.resized()) {
         int key = scr_read_key(reader, ctx);
         if (key == KEY_ESCAPE && ui_confirm_exit(g_main.form) == 1)
             scr_exit(ctx, 0);
@@ -93,13 +129,13 @@ int run_state(const wizard_screen_t &entry, context_t *ctx) {
         int result = form != nullptr ? reopen(form) : SCR_NO_ROOM;
         if (result == SCR_NO_ROOM) {
             scr_screen_close(form);
-            unsigned long failed_at = tui_resize_count();
+            tui_resize_watch failed;
             int end = report_failed_build();
             if (!rebuilt)
                 scr_exit(ctx, 1);
             // Once the error is answered the build is tried again.
             if (end == UI_DIALOG_UNANSWERED)
-                wait_for_resize(failed_at, ctx);
+                wait_for_resize(failed, ctx);
             continue;
         }
         if (result == SCR_STAY)
@@ -120,16 +156,18 @@ int run_state(const wizard_screen_t &entry, context_t *ctx) {
 }  // namespace
 
 void scr_follow_terminal(tui_form_t *main_form) {
-    g_main = {.form = main_form, .resizes = tui_resize_count()};
+    g_main = {.form = main_form, .laid_out = {}};
     ui_set_dialog_resize_hook(main_form != nullptr ? dialog_resized : nullptr);
 }
 
 void wizard_main(context_t *ctx) {
     ctx_set_screens(ctx, WIZARD_SCREENS);
-    ctx->main_screen = ui_screen_create();
+    ui_screen_fault_t fault = UI_SCREEN_MADE;
+    ctx->main_screen = ui_screen_create(&fault);
     if (ctx->main_screen == nullptr) {
-        // The terminal is given back: the reason can go to it.
-        warn_screen_not_built();
+        // The terminal is given back, or was never taken: the reason can go
+        // to it as well as to the log.
+        report_no_main_form(fault);
         fprintf(stderr, "%s\n", log_last_message());
         scr_exit(ctx, 1);
     }

@@ -12,12 +12,9 @@
 
 namespace {
 
-// The form under the dialog is drawn again, unless a resize has left it to
-// be rebuilt.
 void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
     ui_progress_destroy(dialog);
-    if (!scr_screens_stale())
-        tui_form_refresh(form);
+    scr_screen_redraw(form);
 }
 
 void error_dialog(tui_form_t *form, const char *text) { scr_error_dialog(nullptr, form, text); }

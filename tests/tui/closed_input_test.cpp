@@ -1,6 +1,7 @@
-// Every run loop that reads the terminal ends once the terminal's input has
-// gone (the far side of the keys' pty closed), as Escape ends it, instead of
-// reading a failed key for ever.
+// Every run loop that reads the terminal follows one rule: it ends, undecided,
+// once the terminal's input has gone (the far side of the keys' pty closed)
+// instead of reading a failed key for ever, and it reads again after a read
+// that a signal interrupted.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <csignal>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "fixtures/tui/pty_screen.h"
@@ -53,61 +56,95 @@ private:
 
 struct Run {
     const char *kind;
-    // Makes the widget on the form, runs it from the terminal and tells
-    // whether it ended as Escape ends it.
-    std::function<bool(tui_form_t *form)> run;
+    // Makes the widget on the form; run then runs it from the terminal.
+    std::function<tui_widget_t *(tui_form_t *form)> make;
+    std::function<void(tui_widget_t *widget)> run;
 };
 
 void PrintTo(const Run &run, std::ostream *out) { *out << run.kind; }
 
 template <class Widget>
-bool escaped(Widget *widget) {
-    return widget != nullptr && widget->exit_copy == TUI_EXIT_ESCAPE;
+Widget *as(tui_widget_t *widget) {
+    return static_cast<Widget *>(widget);
 }
+
+const char *const TWO_KITS[] = {"Standard kit", "Full kit"};
 
 const Run RUNS[] = {
     {"field",
-     [](tui_form_t *form) {
-         tui_field_t *field =
-             tui_field_create(form, 1, 1, nullptr, "Name ", 0, '.', TUI_DISPLAY_MIXED, 20, 0, 40,
-                              1, 0);
-         return tui_field_run(field, nullptr) == nullptr && escaped(field);
-     }},
+     [](tui_form_t *form) -> tui_widget_t * {
+         return tui_field_create(form, 1, 1, nullptr, "Name ", 0, '.', TUI_DISPLAY_MIXED, 20, 0,
+                                 40, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_field_run(as<tui_field_t>(w), nullptr); }},
     {"text area",
-     [](tui_form_t *form) {
-         tui_textarea_t *area = tui_textarea_create(form, 1, 1, nullptr, nullptr, 0, ' ',
-                                                    TUI_DISPLAY_MIXED, 30, 3, 10, 0, 1, 0);
-         return tui_textarea_run(area, nullptr) == nullptr && escaped(area);
-     }},
+     [](tui_form_t *form) -> tui_widget_t * {
+         return tui_textarea_create(form, 1, 1, nullptr, nullptr, 0, ' ', TUI_DISPLAY_MIXED, 30,
+                                    3, 10, 0, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_textarea_run(as<tui_textarea_t>(w), nullptr); }},
     {"slider",
-     [](tui_form_t *form) {
-         tui_slider_t *slider =
-             tui_slider_create(form, 1, 1, nullptr, "Level ", '#', 20, 3, 0, 10, 1, 5, 0, 1, 0);
-         tui_slider_run(slider, nullptr);
-         return escaped(slider);
-     }},
+     [](tui_form_t *form) -> tui_widget_t * {
+         return tui_slider_create(form, 1, 1, nullptr, "Level ", '#', 20, 3, 0, 10, 1, 5, 0, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_slider_run(as<tui_slider_t>(w), nullptr); }},
     {"spin box",
-     [](tui_form_t *form) {
-         tui_spinbox_t *spinbox =
-             tui_spinbox_create(form, 1, 1, nullptr, "Count ", A_BOLD, 4, 7, 0, 99, 1, 10, 1, 0);
-         return tui_spinbox_run(spinbox, nullptr) == -1 && escaped(spinbox);
-     }},
+     [](tui_form_t *form) -> tui_widget_t * {
+         return tui_spinbox_create(form, 1, 1, nullptr, "Count ", A_BOLD, 4, 7, 0, 99, 1, 10, 1,
+                                   0);
+     },
+     [](tui_widget_t *w) { tui_spinbox_run(as<tui_spinbox_t>(w), nullptr); }},
     {"radio list",
-     [](tui_form_t *form) {
-         const char *const kits[] = {"Standard kit", "Full kit"};
-         tui_radiolist_t *list = tui_radiolist_create(form, 1, 1, TUI_POS_RIGHT, 5, 30, "Kits",
-                                                      kits, 2, '*', 0, A_REVERSE, 1, 0);
-         return tui_radiolist_run(list, nullptr) == -1 && escaped(list);
-     }},
+     [](tui_form_t *form) -> tui_widget_t * {
+         return tui_radiolist_create(form, 1, 1, TUI_POS_RIGHT, 5, 30, "Kits", TWO_KITS, 2, '*', 0,
+                                     A_REVERSE, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_radiolist_run(as<tui_radiolist_t>(w), nullptr); }},
     {"check list",
-     [](tui_form_t *form) {
-         const char *const parts[] = {"Server", "Console"};
+     [](tui_form_t *form) -> tui_widget_t * {
          const char *const marks[] = {"[ ]", "[X]"};
-         tui_checklist_t *list = tui_checklist_create(form, 1, 1, TUI_POS_RIGHT, 5, 30, "Parts",
-                                                      parts, 2, marks, 2, A_REVERSE, 1, 0);
-         return tui_checklist_run(list, nullptr) == -1 && escaped(list);
-     }},
+         return tui_checklist_create(form, 1, 1, TUI_POS_RIGHT, 5, 30, "Parts", TWO_KITS, 2,
+                                     marks, 2, A_REVERSE, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_checklist_run(as<tui_checklist_t>(w), nullptr); }},
+    {"button group",
+     [](tui_form_t *form) -> tui_widget_t * {
+         const char *const buttons[] = {"[ Yes ]", "[ No ]"};
+         return tui_button_group_create(form, 1, 1, 1, 40, nullptr, 1, 2, buttons, 2, A_REVERSE, 1,
+                                        0);
+     },
+     [](tui_widget_t *w) { tui_button_group_run(as<tui_button_group_t>(w), nullptr); }},
+    {"message box",
+     [](tui_form_t *form) -> tui_widget_t * {
+         const char *const rows[] = {"Exit now?"};
+         const char *const buttons[] = {"[ Yes ]", "[ No ]"};
+         return tui_msgbox_create(form, 1, 1, nullptr, rows, 1, buttons, 2, A_REVERSE, 1, 1, 0);
+     },
+     [](tui_widget_t *w) { tui_msgbox_run(as<tui_msgbox_t>(w), nullptr); }},
+    {"scroll box",
+     [](tui_form_t *form) -> tui_widget_t * {
+         tui_scrollbox_t *box = tui_scrollbox_create(form, 1, 1, 4, 30, nullptr, 8, 1, 0);
+         tui_scrollbox_set_lines(box, TWO_KITS, 2);
+         return box;
+     },
+     [](tui_widget_t *w) { tui_scrollbox_run(as<tui_scrollbox_t>(w), nullptr); }},
+    {"pager",
+     [](tui_form_t *form) -> tui_widget_t * {
+         const char *const buttons[] = {"[ OK ]"};
+         tui_pager_t *pager = tui_pager_create(form, 1, 1, 12, 60, buttons, 1, A_REVERSE, 1, 0);
+         tui_pager_set_lines(pager, TWO_KITS, 2, 1);
+         return pager;
+     },
+     [](tui_widget_t *w) { tui_pager_run(as<tui_pager_t>(w), nullptr); }},
 };
+
+std::string kind_name(const ::testing::TestParamInfo<Run> &info) {
+    std::string name;
+    for (const char *c = info.param.kind; *c != 0; ++c)
+        if (*c != ' ')
+            name += *c;
+    return name;
+}
 
 class ClosedInputTest : public ::testing::TestWithParam<Run> {
 protected:
@@ -120,20 +157,46 @@ protected:
     tui_form_t *form = tui_form_create(stdscr);
 };
 
-TEST_P(ClosedInputTest, TheRunEndsAsEscapeDoes) {
+// One rule for every kind: not ended by the user, the run ends undecided.
+TEST_P(ClosedInputTest, TheRunEndsUndecided) {
+    tui_widget_t *widget = GetParam().make(form);
+    ASSERT_NE(widget, nullptr);
     screen.end_input();
     Watchdog watchdog(GetParam().kind);
-    EXPECT_TRUE(GetParam().run(form));
+    GetParam().run(widget);
+    EXPECT_EQ(widget->exit_reason, TUI_EXIT_UNDECIDED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ClosedInputTest, ::testing::ValuesIn(RUNS),
-                         [](const auto &info) {
-                             std::string name;
-                             for (const char *c = info.param.kind; *c != 0; ++c)
-                                 if (*c != ' ')
-                                     name += *c;
-                             return name;
-                         });
+void on_usr1(int) {}
+
+// A signal that interrupts the run's wait (another handler's, a stop and a
+// continue) is a key with no meaning: no bell, and the run takes the key
+// that comes next.
+TEST_P(ClosedInputTest, AnInterruptedReadIsAKeyWithNoMeaning) {
+    tui_widget_t *widget = GetParam().make(form);
+    ASSERT_NE(widget, nullptr);
+    struct sigaction action {}, old {};
+    action.sa_handler = on_usr1;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, &old);
+    const int bells = screen.bells();
+    pthread_t self = pthread_self();
+    screen.while_blocked(
+        [&] {
+            pthread_kill(self, SIGUSR1);
+            screen.wait_reader_blocked();
+            screen.type("\x1b");
+        },
+        [&] {
+            GetParam().run(widget);
+            return 0;
+        });
+    sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_EQ(widget->exit_reason, TUI_EXIT_ESCAPE);
+    EXPECT_EQ(screen.bells(), bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClosedInputTest, ::testing::ValuesIn(RUNS), kind_name);
 
 // The pager's prompts run a field of their own inside the pager's run: the
 // prompt ends, then the pager's own read fails and ends it undecided.
@@ -159,8 +222,6 @@ TEST(ClosedInputPagerTest, APromptOverThePagerEndsAndSoDoesThePager) {
 
 // Another signal's handler interrupting the wait is no failed terminal: the
 // loops read again.
-void on_usr1(int) {}
-
 TEST(ClosedInputKeysTest, AnInterruptedWaitIsNoFailedRead) {
     testkit::PtyScreen screen{keys_apart()};
     tui_form_t *form = tui_form_create(stdscr);
@@ -183,6 +244,32 @@ TEST(ClosedInputKeysTest, AnInterruptedWaitIsNoFailedRead) {
     EXPECT_FALSE(failed);
     screen.end_input();
     EXPECT_TRUE(tui_read_failed(tui_read_key(field)));
+    tui_form_destroy_widgets(form);
+    tui_form_destroy(form);
+}
+
+// A mouse report that the end of the input cuts (the report's first bytes
+// read, the keyboard's terminal gone before the rest): the read of a run
+// that waits for ever fails, instead of curses reading nothing for ever.
+TEST(ClosedInputKeysTest, AMouseReportCutByTheEndOfTheInputFailsTheRead) {
+    testkit::PtyScreen screen{keys_apart()};
+    tui_form_t *form = tui_form_create(stdscr);
+    tui_field_t *field = tui_field_create(form, 1, 1, nullptr, nullptr, 0, '.',
+                                          TUI_DISPLAY_MIXED, 20, 0, 40, 1, 0);
+    ASSERT_NE(field, nullptr);
+    screen.type("\x1b[<0;10");
+    bool failed = false;
+    {
+        Watchdog watchdog("a cut mouse report");
+        screen.while_blocked([&] { screen.end_input(); }, [&] {
+            int key;
+            while ((key = tui_read_key(field)) != -1) {
+            }
+            failed = tui_read_failed(key);
+            return key;
+        });
+    }
+    EXPECT_TRUE(failed);
     tui_form_destroy_widgets(form);
     tui_form_destroy(form);
 }

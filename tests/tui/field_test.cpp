@@ -587,7 +587,7 @@ TEST_F(FieldTest, AResizeEndsARunAndReachesTheCaller) {
         return tui_field_run(field, nullptr) == nullptr ? 0 : 1;
     });
     EXPECT_EQ(got, 0);
-    EXPECT_EQ(field->exit_copy, TUI_EXIT_ESCAPE);
+    EXPECT_EQ(field->exit_copy, TUI_EXIT_UNDECIDED);
     // The screen under the prompt finds it counted, once: its next read is
     // the next key, not the same resize again.
     EXPECT_EQ(tui_resize_count(), before + 1);

@@ -539,7 +539,7 @@ TEST_F(ScrollboxTest, AResizeEndsARunAndReachesTheCaller) {
         tui_scrollbox_run(box, nullptr);
         return 0;
     });
-    EXPECT_EQ(box->exit_copy, TUI_EXIT_ESCAPE);
+    EXPECT_EQ(box->exit_copy, TUI_EXIT_UNDECIDED);
     EXPECT_EQ(box->result_value.number, -1);
     // Counted once for the caller; its next read is the next key.
     EXPECT_EQ(tui_resize_count(), before + 1);

@@ -509,7 +509,7 @@ TEST_F(TextAreaTest, RunOverAListAndTheTerminal) {
         return tui_textarea_run(area, nullptr) == nullptr ? 0 : 1;
     });
     EXPECT_EQ(got, 0);
-    EXPECT_EQ(area->exit_copy, TUI_EXIT_ESCAPE);
+    EXPECT_EQ(area->exit_copy, TUI_EXIT_UNDECIDED);
     // Counted once for the screen under the area.
     EXPECT_EQ(tui_resize_count(), before + 1);
     screen.feed({'x'});

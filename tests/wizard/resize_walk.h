@@ -20,7 +20,7 @@ struct dialog_walk_t {
     // A text of the open dialog, and one of the screen under it that the
     // dialog leaves visible (empty when it covers the screen).
     std::string shown;
-    std::string under;
+    std::string under = "";
     // Answers the dialog and checks what follows.
     std::function<void(WizardSession &, testkit::FixtureRepo &)> answer;
 };

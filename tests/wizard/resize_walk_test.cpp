@@ -5,22 +5,12 @@
 // the curses library that the sanitizers cannot.
 #include <string>
 
+#include "dialog_reach.h"
 #include "resize_walk.h"
 
 namespace {
 
 using namespace wizard_test;
-
-const char *const INDEX = "cvkitrunner/data/index.xml";
-
-bool welcome_ready(WizardSession &w) { return w.wait_for("[ Configure settings ]"); }
-
-// Escape, then the question once it shows (curses tells Escape from a key
-// sequence only after a pause).
-bool ask_exit(WizardSession &w) {
-    w.keys({"Escape"});
-    return w.wait_for("Exit now?");
-}
 
 void answer_yes(WizardSession &w, testkit::FixtureRepo &) {
     w.text("y");
@@ -41,13 +31,7 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
         {
             .name = "the error dialog",
             .prepare = [](testkit::FixtureRepo &repo) { repo.remove(INDEX); },
-            .reach =
-                [](WizardSession &w) {
-                    if (!welcome_ready(w))
-                        return false;
-                    w.text("n");
-                    return w.wait_for("Error!");
-                },
+            .reach = reach_index_error,
             .shown = "[transport] 404 not found",
             .under = WELCOME,
             .answer =
@@ -64,13 +48,7 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
         {
             .name = "the release notes (F10)",
             .prepare = add_release_notes,
-            .reach =
-                [](WizardSession &w) {
-                    if (!w.reach_versions() || !w.go_to_row(host_version()))
-                        return false;
-                    w.keys({"F10"});
-                    return w.wait_for("Faster downloads.");
-                },
+            .reach = reach_release_notes,
             .shown = "Faster downloads.",
             .under = "",
             .answer =
@@ -86,13 +64,7 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
         },
         {
             .name = "the template dialog (F2)",
-            .reach =
-                [](WizardSession &w) {
-                    if (!w.reach_versions() || !w.go_to_row(host_version()))
-                        return false;
-                    w.keys({"F2"});
-                    return w.wait_for("[x] Web server");
-                },
+            .reach = reach_template_dialog,
             .shown = "Select the Plume templates groups for downloading.",
             .under = VERSIONS,
             .answer =
@@ -110,21 +82,8 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
         },
         {
             .name = "the details of the checks",
-            .repo = [] {
-                testkit::RepoOptions options = index_only();
-                options.release_matches = false;
-                return options;
-            }(),
-            .reach =
-                [](WizardSession &w) {
-                    if (!welcome_ready(w))
-                        return false;
-                    w.text("N");
-                    if (!w.wait_for(CHECKS) || !w.wait_for("[ Back ]"))
-                        return false;
-                    w.text("v");
-                    return w.wait_for("┤ Details ├");
-                },
+            .repo = release_unmatched(),
+            .reach = reach_check_details,
             .shown = "┤ Details ├",
             .under = "",
             .answer =

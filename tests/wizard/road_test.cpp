@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "dialog_reach.h"
 #include "resize_walk.h"
 
 namespace {
@@ -188,17 +189,8 @@ TEST(RoadTest, InstallRunsTheInstallerOnTheTerminalAndEndsWithItsStatus) {
 TEST(RoadTest, TheDownloadsReportIsShownAgainOverTheSummaryRebuilt) {
     walk_through_resizes({
         .name = "the summary's information dialog",
-        .reach =
-            [](WizardSession &w) {
-                if (!w.reach_versions() || !w.wait_for("[o] " + host_version()))
-                    return false;
-                w.keys({"Enter"});
-                if (!w.wait_for(SUMMARY) || !w.wait_for("[ Download ]"))
-                    return false;
-                w.text("d");
-                return w.wait_for("have been successfully downloaded to the");
-            },
-        .shown = "have been successfully downloaded to the",
+        .reach = reach_download_report,
+        .shown = DOWNLOADED,
         .under = SUMMARY,
         .answer =
             [](WizardSession &w, testkit::FixtureRepo &) {

@@ -59,9 +59,9 @@ int next_key(progress_dialog_t *progress, tui_form_t *dialog) {
 }
 
 void open_question(progress_dialog_t *progress, tui_form_t *dialog, const char *text) {
-    const char *rows[] = {text != nullptr ? text : ""};
+    progress->shown.question = text != nullptr ? text : "";
     progress->cancel_question =
-        ui_dialog_create(dialog, rows, 1, QUESTION_BUTTONS, 2, QUESTION_TITLE, UI_CANCEL_NO);
+        ui_cancel_question_create(dialog, progress->shown.question.c_str(), UI_CANCEL_NO);
 }
 
 void close_question(progress_dialog_t *progress, tui_form_t *dialog) {
@@ -100,6 +100,11 @@ tui_msgbox_t *ui_dialog_create(tui_form_t *form, const char *const *messages, in
     return box;
 }
 
+tui_msgbox_t *ui_cancel_question_create(tui_form_t *dialog, const char *text, int current) {
+    const char *rows[] = {text != nullptr ? text : ""};
+    return ui_dialog_create(dialog, rows, 1, QUESTION_BUTTONS, 2, QUESTION_TITLE, current);
+}
+
 void cancel_question_release(progress_dialog_t *progress) {
     if (progress == nullptr || progress->cancel_question == nullptr)
         return;
@@ -114,8 +119,8 @@ int ui_progress_poll_cancel(tui_form_t *dialog, const char *question) {
     // Every key that waits is handed on now: the transfer loops wait on the
     // terminal's descriptor and would not see those that curses holds.
     for (int key; (key = next_key(progress, dialog)) != -1;) {
-        if (key == KEY_RESIZE) {
-            ui_progress_place(dialog);
+        if (ui_progress_follow_resize(dialog)) {
+            // The key was the resize: the dialog is laid out anew.
         } else if (progress->cancel_question != nullptr) {
             if (answer(progress, dialog, key) == 1)
                 return 1;

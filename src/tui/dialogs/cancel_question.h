@@ -27,5 +27,9 @@ tui_msgbox_t *ui_dialog_create(tui_form_t *form, const char *const *messages, in
                                const char *const *buttons, int button_count, const char *title,
                                int current);
 
+// The cancel question with the row (markup) over the dialog's form, button
+// current made current, drawn; none when it can't be made.
+tui_msgbox_t *ui_cancel_question_create(tui_form_t *dialog, const char *text, int current);
+
 // Ends the open question, if any, and clears the record's pointer to it.
 void cancel_question_release(progress_dialog_t *progress);

@@ -11,7 +11,6 @@
 #include "tui/draw.h"
 #include "tui/form.h"
 #include "tui/input.h"
-#include "tui/kind.h"
 #include "tui/markup.h"
 #include "tui/msgbox.h"
 #include "tui/util.h"
@@ -51,9 +50,9 @@ dialog_place_t place_for(tui_form_t *form) {
     return {.form = over, .whole_screen = std::move(whole)};
 }
 
-// The markup cut to width columns, whole characters only; unchanged when
-// it fits.
-std::string cut_row(const char *markup, int width) {
+}  // namespace
+
+std::string ui_dialog_cut_row(const char *markup, int width) {
     std::string row = markup != nullptr ? markup : "";
     int length = 0;
     chtype *cells = tui_markup_to_cells(row.c_str(), &length, nullptr);
@@ -68,6 +67,8 @@ std::string cut_row(const char *markup, int width) {
     return row;
 }
 
+namespace {
+
 // The rows that a box fits in columns x lines: rows past its height left
 // out, each row cut to its width.
 std::vector<std::string> fit_rows(const char *const *rows, int count, int columns, int lines) {
@@ -75,7 +76,7 @@ std::vector<std::string> fit_rows(const char *const *rows, int count, int column
     int width = std::max(1, columns - FRAME_COLUMNS);
     std::vector<std::string> fitted;
     for (int i = 0; i < shown; ++i)
-        fitted.push_back(cut_row(rows != nullptr ? rows[i] : nullptr, width));
+        fitted.push_back(ui_dialog_cut_row(rows != nullptr ? rows[i] : nullptr, width));
     return fitted;
 }
 
@@ -84,15 +85,6 @@ int hotkey_count(const char *const *hotkeys, int button_count) {
     while (hotkeys != nullptr && count < button_count && hotkeys[count] != nullptr)
         ++count;
     return count;
-}
-
-// A resize ends the box's run; the runner makes it again for the new size.
-int resized_cb(int, tui_widget_t *widget, void *data, int) {
-    if (auto *box = tui_kind_cast<tui_msgbox_t>(widget, TUI_KIND_MSGBOX)) {
-        *static_cast<bool *>(data) = true;
-        tui_set_exit_reason(box, &box->exit_copy, 27);
-    }
-    return 1;
 }
 
 struct dialog_answer_t {
@@ -133,11 +125,13 @@ dialog_answer_t run_once(tui_form_t *caller, const char *const *rows, int row_co
     box->ops->set_background(box, COLOR_PAIR(57));
     ui_bind_hotkeys(TUI_KIND_MSGBOX, box, hotkeys, hotkey_count(hotkeys, button_count),
                     ui_dialog_hotkey_cb);
-    bool resized = false;
-    tui_bind_key(TUI_KIND_MSGBOX, box, KEY_RESIZE, resized_cb, &resized);
     box->ops->draw(box, 1);
+    // A resize ends the box's run (the rule of every run); the runner makes
+    // it again for the new size.
+    tui_resize_watch resize;
     int result = answer_of(box, tui_msgbox_run(box, nullptr));
-    dialog_answer_t answer = {.result = result, .resized = resized, .current = box->current_button};
+    dialog_answer_t answer = {
+        .result = result, .resized = resize.resized(), .current = box->current_button};
     tui_clear_bindings(TUI_KIND_MSGBOX, box);
     tui_widget_destroy(box);
     return answer;
@@ -146,6 +140,8 @@ dialog_answer_t run_once(tui_form_t *caller, const char *const *rows, int row_co
 }  // namespace
 
 void ui_set_dialog_resize_hook(ui_dialog_resize_fn hook) { g_resize_hook = hook; }
+
+int ui_dialog_lay_out_under() { return g_resize_hook != nullptr ? g_resize_hook() : -1; }
 
 int ui_dialog_run(tui_form_t *form, const char *const *rows, int row_count,
                   const char *const *buttons, int button_count, const char *title,
@@ -158,7 +154,7 @@ int ui_dialog_run(tui_form_t *form, const char *const *rows, int row_count,
             run_once(form, rows, row_count, buttons, button_count, title, current, hotkeys);
         // What lay under the box is drawn again over it, unless a resize
         // left it to be rebuilt by its owner.
-        if (answer.resized && g_resize_hook != nullptr && g_resize_hook() == 0)
+        if (answer.resized && ui_dialog_lay_out_under() == 0)
             return UI_DIALOG_RESIZED;
         tui_form_refresh(form);
         if (!answer.resized)

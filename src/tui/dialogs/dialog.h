@@ -2,6 +2,8 @@
 // question, the error dialog and the information dialog.
 #pragma once
 
+#include <string>
+
 #include "core/vector.h"
 #include "tui/form.h"
 
@@ -17,12 +19,21 @@ enum ui_dialog_end_t : int {
 };
 
 // Called when a resize ends a dialog's run, after the key reader has given
-// curses the new size: lays out anew what lies under the dialog and gives
-// 1 when the dialog is to be made again for the new size at once, 0 when
-// it is to end unanswered (UI_DIALOG_RESIZED) because what lies under it
-// is rebuilt by its owner first. Without a hook the dialog is made again.
+// curses the new size (and by the progress dialog once it has laid itself
+// out anew, which ignores the answer): lays out anew and draws what lies
+// under the dialog and gives 1 when the dialog is to be made again for the
+// new size at once, 0 when it is to end unanswered (UI_DIALOG_RESIZED)
+// because what lies under it is rebuilt by its owner first. Without a hook
+// the dialog is made again.
 using ui_dialog_resize_fn = int (*)();
 void ui_set_dialog_resize_hook(ui_dialog_resize_fn hook);
+// The hook's work after a resize, for any dialog: its answer, or -1 (and
+// nothing laid out) without a hook.
+int ui_dialog_lay_out_under();
+
+// The markup cut to width columns, whole characters only; unchanged when
+// it fits.
+std::string ui_dialog_cut_row(const char *markup, int width);
 
 // A message box over form, centred, with the rows and buttons (markup) and
 // the title, default_button current; hotkeys is none or a none-terminated

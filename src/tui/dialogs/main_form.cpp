@@ -2,6 +2,7 @@
 #include "tui/dialogs/main_form.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include "tui/input.h"
 #include "tui/label.h"
 #include "tui/markup.h"
+
+// After every other header: its capability names are macros.
+#include <term.h>
 
 int g_extra_input_fd = 0;
 
@@ -36,15 +40,38 @@ int find_mouse_connection() {
     return UI_MOUSE_CONNECTION_FD;
 }
 
-// As initscr, but a terminal that cannot be started gives false instead of
-// ending the program.
-bool start_curses() {
+// A terminal that cannot address the cursor (a printing terminal, "dumb")
+// draws no screen.
+bool addresses_cursor() {
+    const char *moves = tigetstr("cup");
+    return moves != nullptr && moves != reinterpret_cast<char *>(-1);
+}
+
+// As initscr, but a terminal that cannot be used gives the reason instead of
+// ending the program; it is checked before curses writes anything to it.
+ui_screen_fault_t start_curses() {
     if (stdscr != nullptr)
-        return true;
+        return UI_SCREEN_MADE;
+    if (!isatty(fileno(stdin)))
+        return UI_SCREEN_INPUT_NOT_TERMINAL;
+    if (!isatty(fileno(stdout)))
+        return UI_SCREEN_OUTPUT_NOT_TERMINAL;
+    const char *term = getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return UI_SCREEN_TERMINAL_UNSET;
+    // The description alone, read as curses will read it: nothing is
+    // written to the terminal yet.
+    int found = 0;
+    if (setupterm(term, fileno(stdout), &found) != OK)
+        return UI_SCREEN_TERMINAL_UNKNOWN;
+    const bool cursor = addresses_cursor();
+    del_curterm(cur_term);
+    if (!cursor)
+        return UI_SCREEN_NO_CURSOR;
     if (newterm(nullptr, stdout, stdin) == nullptr)
-        return false;
+        return UI_SCREEN_TERMINAL_UNKNOWN;
     def_prog_mode();
-    return true;
+    return UI_SCREEN_MADE;
 }
 
 void move_label(tui_form_t *form, int index, int x, int y) {
@@ -65,10 +92,14 @@ std::string screen_title() {
 
 }  // namespace
 
-tui_form_t *ui_screen_create() {
+tui_form_t *ui_screen_create(ui_screen_fault_t *fault) {
+    ui_screen_fault_t ignored = UI_SCREEN_MADE;
+    ui_screen_fault_t &why = fault != nullptr ? *fault : ignored;
     std::string title = screen_title();
-    if (!start_curses())
+    why = start_curses();
+    if (why != UI_SCREEN_MADE)
         return nullptr;
+    tui_follow_stops();
     tui_init_colors();
     set_escdelay(100);
     mousemask(TUI_MOUSE_CLICKS, nullptr);
@@ -83,6 +114,7 @@ tui_form_t *ui_screen_create() {
             ui_screen_release(form);
         else
             tui_end();
+        why = UI_SCREEN_FORM;
         return nullptr;
     }
     tui_form_refresh(form);
