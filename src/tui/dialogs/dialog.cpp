@@ -50,9 +50,9 @@ dialog_place_t place_for(tui_form_t *form) {
     return {.form = over, .whole_screen = std::move(whole)};
 }
 
-}  // namespace
-
-std::string ui_dialog_cut_row(const char *markup, int width) {
+// The markup cut to width columns, whole characters only; unchanged when
+// it fits.
+std::string cut_row(const char *markup, int width) {
     std::string row = markup != nullptr ? markup : "";
     int length = 0;
     chtype *cells = tui_markup_to_cells(row.c_str(), &length, nullptr);
@@ -67,8 +67,6 @@ std::string ui_dialog_cut_row(const char *markup, int width) {
     return row;
 }
 
-namespace {
-
 // The rows that a box fits in columns x lines: rows past its height left
 // out, each row cut to its width.
 std::vector<std::string> fit_rows(const char *const *rows, int count, int columns, int lines) {
@@ -76,7 +74,7 @@ std::vector<std::string> fit_rows(const char *const *rows, int count, int column
     int width = std::max(1, columns - FRAME_COLUMNS);
     std::vector<std::string> fitted;
     for (int i = 0; i < shown; ++i)
-        fitted.push_back(ui_dialog_cut_row(rows != nullptr ? rows[i] : nullptr, width));
+        fitted.push_back(cut_row(rows != nullptr ? rows[i] : nullptr, width));
     return fitted;
 }
 

@@ -2,8 +2,6 @@
 // question, the error dialog and the information dialog.
 #pragma once
 
-#include <string>
-
 #include "core/vector.h"
 #include "tui/form.h"
 
@@ -31,9 +29,6 @@ void ui_set_dialog_resize_hook(ui_dialog_resize_fn hook);
 // nothing laid out) without a hook.
 int ui_dialog_lay_out_under();
 
-// The markup cut to width columns, whole characters only; unchanged when
-// it fits.
-std::string ui_dialog_cut_row(const char *markup, int width);
 
 // A message box over form, centred, with the rows and buttons (markup) and
 // the title, default_button current; hotkeys is none or a none-terminated

@@ -222,8 +222,8 @@ bool make_parts(tui_form_t *dialog, progress_dialog_t *parts, const progress_con
 bool make_notice(tui_form_t *dialog, const layout_place_t &place, const progress_content_t &shown) {
     const int x0 = getbegx(dialog->window);
     int row = getbegy(dialog->window);
-    const std::string title = ui_dialog_cut_row(shown.title.c_str(), place.width);
-    if (text_label(dialog, TUI_POS_CENTER, row, title) == nullptr)
+    // A title wider than the notice is cut at its end by the window.
+    if (text_label(dialog, TUI_POS_CENTER, row, shown.title) == nullptr)
         return false;
     ++row;
     if (!place.notice.empty()) {
