@@ -249,10 +249,12 @@ TEST(ClosedInputKeysTest, AnInterruptedWaitIsNoFailedRead) {
 }
 
 // A mouse report that the end of the input cuts (the report's first bytes
-// read, the keyboard's terminal gone before the rest): the read of a run
-// that waits for ever fails, instead of curses reading nothing for ever.
+// read, the input's writer gone before the rest): the read of a run that
+// waits for ever fails, instead of curses reading nothing for ever.
 TEST(ClosedInputKeysTest, AMouseReportCutByTheEndOfTheInputFailsTheRead) {
-    testkit::PtyScreen screen{keys_apart()};
+    testkit::PtyOptions keys_from_a_pipe;
+    keys_from_a_pipe.input_pipe = true;
+    testkit::PtyScreen screen{keys_from_a_pipe};
     tui_form_t *form = tui_form_create(stdscr);
     tui_field_t *field = tui_field_create(form, 1, 1, nullptr, nullptr, 0, '.',
                                           TUI_DISPLAY_MIXED, 20, 0, 40, 1, 0);
