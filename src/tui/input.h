@@ -50,8 +50,9 @@ int tui_read_key(tui_widget_t *widget);
 int tui_read_key_with_flag(tui_widget_t *widget, int *function_key);
 // Whether the key just read is a failed read that no signal interrupted:
 // the terminal's input has ended or broken, and every read will fail the
-// same way at once. A run loop ends on it as on Escape instead of reading
-// for ever. Look before anything else can change errno.
+// same way at once (or a read's delay passed). A run ends on it instead of
+// reading for ever (tui_run_read_key). Look before anything else can
+// change errno.
 inline bool tui_read_failed(int key) { return key == -1 && errno != EINTR; }
 // The control map and the Delete rule alone, for a character (is_key_code
 // 0) or a curses key code (1).

@@ -30,6 +30,15 @@ inline bool reach_index_error(WizardSession &w) {
     return w.wait_for("Error!");
 }
 
+// Enter on that error closes it and leaves the welcome screen, without a
+// second fetch of the index.
+inline void close_index_error(WizardSession &w, testkit::FixtureRepo &repo) {
+    w.keys({"Enter"});
+    ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
+    ASSERT_TRUE(welcome_ready(w)) << w.screen();
+    EXPECT_EQ(downloads_of(w.log(), repo.url() + "/" + INDEX), 1u) << w.log();
+}
+
 // The release notes of the host's newest version (add_release_notes): F10
 // on its row of the versions screen.
 inline bool reach_release_notes(WizardSession &w) {
@@ -84,6 +93,21 @@ inline bool reach_download_report(WizardSession &w) {
         return false;
     w.text("d");
     return w.wait_for(DOWNLOADED);
+}
+
+// On the open cancel question of a download: Left makes Yes current, Enter
+// answers it, and the download ends as cancelled, its dialog gone.
+inline void cancel_download(WizardSession &w) {
+    w.keys({"Left"});
+    w.keys({"Enter"});
+    ASSERT_TRUE(testkit::poll_until(
+        [&] {
+            return w.log().find("[transport] download was terminated by user") !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(10)))
+        << w.screen() << w.log();
+    ASSERT_TRUE(w.wait_gone("[< Abort >]")) << w.screen();
 }
 
 }  // namespace wizard_test

@@ -56,19 +56,10 @@ TEST(DownloadResizeWalkTest, TheProgressDialogComesBackWholeAndAbortCancels) {
         ASSERT_TRUE(w.wait_until(dialog_whole)) << w.screen();
     }
 
-    // Abort: Enter asks, Left makes Yes current, Enter answers.
+    // Abort asks, and cancels.
     w.keys({"Enter"});
     ASSERT_TRUE(w.wait_for("Cancel download?")) << w.screen();
-    w.keys({"Left"});
-    w.keys({"Enter"});
-    ASSERT_TRUE(testkit::poll_until(
-        [&] {
-            return w.log().find("[transport] download was terminated by user") !=
-                   std::string::npos;
-        },
-        10s))
-        << w.screen() << w.log();
-    ASSERT_TRUE(w.wait_gone("[< Abort >]")) << w.screen();
+    ASSERT_NO_FATAL_FAILURE(cancel_download(w));
     ASSERT_TRUE(w.wait_for(SUMMARY)) << w.screen();
     ASSERT_TRUE(ask_exit(w)) << w.screen();
     w.text("y");

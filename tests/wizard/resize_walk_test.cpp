@@ -36,11 +36,8 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
             .under = WELCOME,
             .answer =
                 [](WizardSession &w, testkit::FixtureRepo &repo) {
-                    w.keys({"Enter"});
-                    ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
-                    ASSERT_TRUE(welcome_ready(w)) << w.screen();
                     // Shown again, not fetched again.
-                    EXPECT_EQ(downloads_of(w.log(), repo.url() + "/" + INDEX), 1u) << w.log();
+                    ASSERT_NO_FATAL_FAILURE(close_index_error(w, repo));
                     ASSERT_TRUE(ask_exit(w));
                     answer_yes(w, repo);
                 },

@@ -149,11 +149,7 @@ TEST(StopWalkTest, EveryDialogTakesItsAnswerAfterAStopAndAContinue) {
             .shown = "[transport] 404 not found",
             .answer =
                 [](WizardSession &w, testkit::FixtureRepo &repo) {
-                    w.keys({"Enter"});
-                    ASSERT_TRUE(w.wait_gone("Error!")) << w.screen();
-                    ASSERT_TRUE(welcome_ready(w)) << w.screen();
-                    // The Enter closed the error: it did not fetch again.
-                    EXPECT_EQ(downloads_of(w.log(), repo.url() + "/" + INDEX), 1u) << w.log();
+                    ASSERT_NO_FATAL_FAILURE(close_index_error(w, repo));
                     quit_from(w, WELCOME);
                 },
         },
@@ -213,17 +209,7 @@ TEST(StopWalkTest, EveryDialogTakesItsAnswerAfterAStopAndAContinue) {
             .shown = "Cancel download?",
             .answer =
                 [](WizardSession &w, testkit::FixtureRepo &) {
-                    // Left makes Yes current, Enter answers it.
-                    w.keys({"Left"});
-                    w.keys({"Enter"});
-                    ASSERT_TRUE(testkit::poll_until(
-                        [&] {
-                            return w.log().find("[transport] download was terminated by user") !=
-                                   std::string::npos;
-                        },
-                        10s))
-                        << w.screen() << w.log();
-                    ASSERT_TRUE(w.wait_gone("[< Abort >]")) << w.screen();
+                    ASSERT_NO_FATAL_FAILURE(cancel_download(w));
                     quit_from(w, SUMMARY);
                 },
         },

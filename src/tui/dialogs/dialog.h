@@ -29,7 +29,6 @@ void ui_set_dialog_resize_hook(ui_dialog_resize_fn hook);
 // nothing laid out) without a hook.
 int ui_dialog_lay_out_under();
 
-
 // A message box over form, centred, with the rows and buttons (markup) and
 // the title, default_button current; hotkeys is none or a none-terminated
 // list of one string per button whose characters choose that button. The
