@@ -558,6 +558,28 @@ TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
     EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
 }
 
+TEST_F(TorrentTest, ATrackerThatAnswersWithNoTrackersAnswerDidAnswer) {
+    // What it says is no bencoding: that is no time-out. A web seed delivers
+    // meanwhile.
+    NginxServer web(seed_dir_, {.limit_rate = "2m",
+                                .extra = "    location /announce { return 200 \"no answer\"; }",
+                                .tls = false,
+                                .port = 0});
+    std::string torrent = make_torrent({.trackers = {web.url("/announce")},
+                                        .web_seeds = {web.url("/archive.bin")},
+                                        .v1_only = false,
+                                        .piece_size = 0});
+
+    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+
+    const std::string logged = log_.text();
+    EXPECT_EQ(logged.find("timeout downloading"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("[WARN] [transport] general error (archive.bin (" + web.url("/announce") +
+                          ")"),
+              std::string::npos)
+        << logged;
+}
+
 TEST_F(TorrentTest, ATorrentFileThatIsNoTorrentDoesNotStart) {
     std::string bad = tmp_ / "meta/bad.bin.torrent";
     testkit::write_file(bad, "not bencoded at all");
