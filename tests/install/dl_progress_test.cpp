@@ -36,6 +36,9 @@ TEST(DlProgress, FileLine) {
         // while nothing flows, no time to completion can be known.
         {200e9, 100e9, 0, 1, "93.1GB / 186.3G ( 50%)      0KB/s ETA:     --"},
         {2048, 2048, 0, 1, "   2KB /    2KB (100%)      0KB/s ETA:   0sec"},
+        // Nor before the size is known.
+        {0, 0, 0, 1, "   0KB /    0KB (  0%)      0KB/s ETA:     --"},
+        {0, 4096, 2048, 1, "   4KB /    0KB (  0%)      2KB/s ETA:     --"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(file_line(c.total, c.done, c.rate, c.eta), c.text) << c.text;
