@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 
 #include "core/context.h"
 #include "core/vector.h"
@@ -33,23 +34,54 @@ struct cli_options_t {
     ptr_vector_t *installer_opts;
 };
 
-// One command: each command's file defines its entry.
+// What an option does once read: 0 to go on, -1 for a usage error, 1 for a
+// rejected value that ends the program.
+struct cli_option_run_t {
+    context_t *ctx;
+    cli_options_t *opts;
+    char *arg;         // its value; none for an option without one
+    const char *name;  // its long name
+};
+
+// An option: its long name (none for a letter that has no long form), whether
+// it takes a value, the letter that the option parser gives for it (its
+// one-letter form where CLI_SHORT_OPTIONS holds it) and what it does.
+struct cli_option_t {
+    const char *name;
+    bool takes_value;
+    int letter;
+    int (*action)(cli_option_run_t &run);
+};
+
+// One command: each command's file defines its entry, with what is the
+// command's own. The parser and the usage text read them from the entries.
 struct cli_command_t {
     int code;
     const char *name;
+    // The options that only this command takes: the parser rejects them for
+    // every other command. An option belongs to one command.
+    std::span<const cli_option_t> options;
+    // Letters of the mode's options that it ignores without reading their
+    // values.
+    const char *ignores;
+    // Its lines of the usage text, in the order of CLI_COMMANDS: how it is
+    // run, and its own options. None: it is not shown.
+    const char *usage;
+    const char *options_usage;
     int (*run)(context_t *ctx, cli_options_t *opts);
     // The stream that takes what the command was asked for: a write to it
     // that failed fails the command. none: it writes only progress.
     FILE *const *output;
 };
 
-// Searched in order; ends with a null entry.
+// Searched in order; ends with a null entry. Its order is that of the usage
+// text.
 extern const cli_command_t *const CLI_COMMANDS[];
 extern const cli_command_t CLI_INSTALL_COMMAND;
-extern const cli_command_t CLI_LIST_COMMAND;
 extern const cli_command_t CLI_DOWNLOAD_COMMAND;
-extern const cli_command_t CLI_HELP_COMMAND;
+extern const cli_command_t CLI_LIST_COMMAND;
 extern const cli_command_t CLI_SHOW_CONFIG_COMMAND;
+extern const cli_command_t CLI_HELP_COMMAND;
 
 extern const char *const CLI_SHORT_OPTIONS;
 
@@ -61,7 +93,12 @@ int cli_flush_stdout();
 // written; the program must end with status 1).
 int cli_parse_options(int argc, char **argv, context_t *ctx, cli_options_t *opts);
 int cli_lookup_command(const cli_command_t *const *table, const char *name);
+// The entry of CLI_COMMANDS with that code; none for CLI_CMD_NONE.
+const cli_command_t *cli_command_entry(int code);
 ptr_vector_t *cli_split_list(const char *value, const char *delimiters);
+// The option's value split into list, which it replaces; 1 with the message
+// written when the value holds no piece.
+int cli_set_list(cli_option_run_t &run, ptr_vector_t *&list, const char *delimiters);
 void cli_usage();
 // Writes the message; gives 1, the status that ends the program.
 int cli_invalid_argument(const char *option);

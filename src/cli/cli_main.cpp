@@ -6,8 +6,8 @@
 
 const cli_command_t *const CLI_COMMANDS[] = {
     &CLI_INSTALL_COMMAND,
-    &CLI_LIST_COMMAND,
     &CLI_DOWNLOAD_COMMAND,
+    &CLI_LIST_COMMAND,
     &CLI_SHOW_CONFIG_COMMAND,
     &CLI_HELP_COMMAND,
     nullptr,
@@ -56,12 +56,9 @@ int cli_main(int argc, char **argv, context_t *ctx) {
         return result != 0 ? result : output_result(*CLI_HELP_COMMAND.output, 0);
     }
     ctx_enter_console_mode();
-    FILE *output = nullptr;
-    for (const cli_command_t *const *c = CLI_COMMANDS; *c != nullptr; ++c)
-        if ((*c)->code == opts.command) {
-            result = (*c)->run(ctx, &opts);
-            output = (*c)->output != nullptr ? *(*c)->output : nullptr;
-        }
+    const cli_command_t *command = cli_command_entry(opts.command);
+    result = command->run(ctx, &opts);
+    FILE *output = command->output != nullptr ? *command->output : nullptr;
     cli_options_free(&opts);
     return output_result(output, result);
 }

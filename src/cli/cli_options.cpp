@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
 #include "core/config.h"
@@ -17,53 +18,6 @@
 const char *const CLI_SHORT_OPTIONS = "X:S:t:r:P:L:W:D:M:hYZ:I";
 
 namespace {
-
-const struct option CLI_LONG_OPTIONS[] = {
-    {"archs", required_argument, nullptr, 'X'},
-    {"platforms", required_argument, nullptr, 'S'},
-    {"templates", required_argument, nullptr, 't'},
-    {"dist-ver", required_argument, nullptr, 'Z'},
-    {"repo", required_argument, nullptr, 'r'},
-    {"proxy", required_argument, nullptr, 'P'},
-    {"proxy-login", required_argument, nullptr, 'L'},
-    {"proxy-passw", required_argument, nullptr, 'W'},
-    {"download-dir", required_argument, nullptr, 'D'},
-    {"temp-dir", required_argument, nullptr, 'M'},
-    {"config", required_argument, nullptr, 'c'},
-    {"ignore-diskspace-errors", no_argument, nullptr, 'I'},
-    {"cvinstall-opts", required_argument, nullptr, 'B'},
-    {nullptr, 0, nullptr, 0},
-};
-
-// What an option does once read: 0 to go on, -1 for a usage error, 1 for a
-// rejected value that ends the program.
-struct option_run_t {
-    context_t *ctx;
-    cli_options_t *opts;
-    char *arg;
-};
-using option_action_fn = int (*)(option_run_t &run);
-
-struct option_action_t {
-    int letter;
-    option_action_fn action;
-};
-
-const char *long_name(int letter) {
-    for (const struct option *o = CLI_LONG_OPTIONS; o->name != nullptr; ++o)
-        if (o->val == letter)
-            return o->name;
-    return "";
-}
-
-int set_list(option_run_t &run, ptr_vector_t *&list, int letter, const char *delimiters) {
-    ptr_vector_t *parsed = cli_split_list(run.arg, delimiters);
-    if (parsed == nullptr)
-        return cli_invalid_argument((std::string("--") + long_name(letter)).c_str());
-    vec_free(list, vec_item_free);
-    list = parsed;
-    return 0;
-}
 
 int set_directory(char *field, const char *value) {
     if (util_mkdir_p(value) != 0) {
@@ -81,51 +35,138 @@ int set_directory(char *field, const char *value) {
 
 // Copies the value into a setting of the context, cut to its size.
 template <char (context_t::*field)[CTX_PATH_SIZE]>
-int set_field(option_run_t &run) {
+int set_field(cli_option_run_t &run) {
     ctx_set_field(run.ctx->*field, run.arg);
     return 0;
 }
 
-int not_for_install_list(option_run_t &run, ptr_vector_t *&list, int letter) {
-    // The install command takes the host's own platform and architecture.
-    return run.opts->command == CLI_CMD_INSTALL ? 0 : set_list(run, list, letter, ";");
+int usage_error(cli_option_run_t &) { return -1; }
+int value_ignored(cli_option_run_t &) { return 0; }
+
+// The options of every command, in the order of the long option table; the
+// commands' own options follow them there.
+constexpr cli_option_t CLI_OPTIONS[] = {
+    {.name = "archs",
+     .takes_value = true,
+     .letter = 'X',
+     .action = [](cli_option_run_t &r) { return cli_set_list(r, r.opts->archs, ";"); }},
+    {.name = "platforms",
+     .takes_value = true,
+     .letter = 'S',
+     .action = [](cli_option_run_t &r) { return cli_set_list(r, r.opts->platforms, ";"); }},
+    {.name = "templates",
+     .takes_value = true,
+     .letter = 't',
+     .action = [](cli_option_run_t &r) { return cli_set_list(r, r.opts->templates, ";"); }},
+    {.name = "dist-ver",
+     .takes_value = true,
+     .letter = 'Z',
+     .action =
+         [](cli_option_run_t &r) {
+             ctx_copy_field(r.opts->dist_ver, CLI_DIST_VER_SIZE, r.arg);
+             return 0;
+         }},
+    {.name = "repo",
+     .takes_value = true,
+     .letter = 'r',
+     .action = set_field<&context_t::repository>},
+    {.name = "proxy", .takes_value = true, .letter = 'P', .action = set_field<&context_t::proxy>},
+    {.name = "proxy-login",
+     .takes_value = true,
+     .letter = 'L',
+     .action = set_field<&context_t::proxy_login>},
+    {.name = "proxy-passw",
+     .takes_value = true,
+     .letter = 'W',
+     .action =
+         [](cli_option_run_t &r) {
+             ctx_set_field(r.ctx->proxy_passwd, r.arg);
+             // Keep the password out of the process list once it is copied.
+             memset(r.arg, 0, strlen(r.arg));
+             return 0;
+         }},
+    {.name = "download-dir",
+     .takes_value = true,
+     .letter = 'D',
+     .action = [](cli_option_run_t &r) { return set_directory(r.ctx->download_dir, r.arg); }},
+    {.name = "temp-dir",
+     .takes_value = true,
+     .letter = 'M',
+     .action = [](cli_option_run_t &r) { return set_directory(r.ctx->temp_dir, r.arg); }},
+    // The configuration file read at start-up is always the one at conf_path.
+    {.name = "config", .takes_value = true, .letter = 'c', .action = value_ignored},
+    {.name = "ignore-diskspace-errors",
+     .takes_value = false,
+     .letter = 'I',
+     .action =
+         [](cli_option_run_t &r) {
+             r.opts->ignore_diskspace_errors = 1;
+             return 0;
+         }},
+    // Letters of the short option string without an action of their own.
+    {.name = nullptr, .takes_value = false, .letter = 'h', .action = usage_error},
+    {.name = nullptr, .takes_value = false, .letter = 'Y', .action = usage_error},
+};
+
+// getopt's table: the options of every command, then each command's own in
+// the order of CLI_COMMANDS, then the end row.
+const std::vector<struct option> &long_options() {
+    static const std::vector<struct option> table = [] {
+        std::vector<struct option> rows;
+        auto add = [&rows](const cli_option_t &o) {
+            if (o.name != nullptr)
+                rows.push_back(
+                    {o.name, o.takes_value ? required_argument : no_argument, nullptr, o.letter});
+        };
+        for (const cli_option_t &o : CLI_OPTIONS)
+            add(o);
+        for (const cli_command_t *const *c = CLI_COMMANDS; *c != nullptr; ++c)
+            for (const cli_option_t &o : (*c)->options)
+                add(o);
+        rows.push_back({nullptr, 0, nullptr, 0});
+        return rows;
+    }();
+    return table;
 }
 
-constexpr option_action_t OPTION_ACTIONS[] = {
-    {'X', [](option_run_t &r) { return not_for_install_list(r, r.opts->archs, 'X'); }},
-    {'S', [](option_run_t &r) { return not_for_install_list(r, r.opts->platforms, 'S'); }},
-    {'t', [](option_run_t &r) { return set_list(r, r.opts->templates, 't', ";"); }},
-    {'Z', [](option_run_t &r) {
-         ctx_copy_field(r.opts->dist_ver, CLI_DIST_VER_SIZE, r.arg);
-         return 0;
-     }},
-    {'r', set_field<&context_t::repository>},
-    {'P', set_field<&context_t::proxy>},
-    {'L', set_field<&context_t::proxy_login>},
-    {'W', [](option_run_t &r) {
-         ctx_set_field(r.ctx->proxy_passwd, r.arg);
-         // Keep the password out of the process list once it is copied.
-         memset(r.arg, 0, strlen(r.arg));
-         return 0;
-     }},
-    {'D', [](option_run_t &r) { return set_directory(r.ctx->download_dir, r.arg); }},
-    {'M', [](option_run_t &r) { return set_directory(r.ctx->temp_dir, r.arg); }},
-    {'c', [](option_run_t &) { return 0; }},
-    {'I', [](option_run_t &r) {
-         r.opts->ignore_diskspace_errors = 1;
-         return 0;
-     }},
-    {'B', [](option_run_t &r) {
-         if (r.opts->command != CLI_CMD_INSTALL) {
-             fputs("Parameter --cvinstall-opts can be used only with 'install' command.\n", stderr);
-             return 1;
-         }
-         return set_list(r, r.opts->installer_opts, 'B', " \t");
-     }},
-    // Letters of the short option string without an action of their own.
-    {'h', [](option_run_t &) { return -1; }},
-    {'Y', [](option_run_t &) { return -1; }},
+const char *long_name(int letter) {
+    for (const struct option *o = long_options().data(); o->name != nullptr; ++o)
+        if (o->val == letter)
+            return o->name;
+    return "";
+}
+
+// The option that the parser gave a letter for, and the command whose own it
+// is (none for an option of every command).
+struct found_option_t {
+    const cli_option_t *option;
+    const cli_command_t *owner;
 };
+
+found_option_t find_option(int letter) {
+    for (const cli_option_t &o : CLI_OPTIONS)
+        if (o.letter == letter)
+            return {&o, nullptr};
+    for (const cli_command_t *const *c = CLI_COMMANDS; *c != nullptr; ++c)
+        for (const cli_option_t &o : (*c)->options)
+            if (o.letter == letter)
+                return {&o, *c};
+    return {nullptr, nullptr};
+}
+
+// What an option does for the command: nothing where the command ignores
+// it, a rejection where it is another command's own, else its action.
+int act(const found_option_t &found, const cli_command_t *command, cli_option_run_t &run) {
+    const std::string_view ignores = command->ignores != nullptr ? command->ignores : "";
+    if (ignores.find(static_cast<char>(found.option->letter)) != std::string_view::npos)
+        return 0;
+    if (found.owner != nullptr && found.owner != command) {
+        fprintf(stderr, "Parameter --%s can be used only with '%s' command.\n",
+                found.option->name, found.owner->name);
+        return 1;
+    }
+    return found.option->action(run);
+}
 
 // The option parser's diagnostics, written here so that a mistyped option
 // never echoes its value ("--proxy-passwd=secret"). element is the argument
@@ -143,7 +184,7 @@ void report_bad_option(const char *program, int code, const char *element) {
     if (optopt != 0) {
         // A letter: an unknown one-letter option, or a long option without
         // argument that was given one.
-        for (const struct option *o = CLI_LONG_OPTIONS; o->name != nullptr; ++o)
+        for (const struct option *o = long_options().data(); o->name != nullptr; ++o)
             if (o->val == optopt && o->has_arg == no_argument) {
                 fprintf(stderr, "%s: option '--%s' doesn't allow an argument\n", program, o->name);
                 return;
@@ -154,7 +195,7 @@ void report_bad_option(const char *program, int code, const char *element) {
     std::string name(elem.substr(2, elem.find('=') - 2));
     std::string matches;
     int count = 0;
-    for (const struct option *o = CLI_LONG_OPTIONS; o->name != nullptr; ++o)
+    for (const struct option *o = long_options().data(); o->name != nullptr; ++o)
         if (std::string_view(o->name).substr(0, name.size()) == name) {
             matches += std::string(" '--") + o->name + "'";
             ++count;
@@ -175,6 +216,13 @@ int cli_lookup_command(const cli_command_t *const *table, const char *name) {
     return CLI_CMD_NONE;
 }
 
+const cli_command_t *cli_command_entry(int code) {
+    for (const cli_command_t *const *c = CLI_COMMANDS; *c != nullptr; ++c)
+        if ((*c)->code == code)
+            return *c;
+    return nullptr;
+}
+
 ptr_vector_t *cli_split_list(const char *value, const char *delimiters) {
     ptr_vector_t *list = nullptr;
     std::string_view rest(value);
@@ -192,6 +240,15 @@ ptr_vector_t *cli_split_list(const char *value, const char *delimiters) {
         }
     }
     return list;
+}
+
+int cli_set_list(cli_option_run_t &run, ptr_vector_t *&list, const char *delimiters) {
+    ptr_vector_t *parsed = cli_split_list(run.arg, delimiters);
+    if (parsed == nullptr)
+        return cli_invalid_argument((std::string("--") + run.name).c_str());
+    vec_free(list, vec_item_free);
+    list = parsed;
+    return 0;
 }
 
 int cli_invalid_argument(const char *option) {
@@ -222,25 +279,24 @@ int cli_parse_options(int argc, char **argv, context_t *ctx, cli_options_t *opts
     // The leading "-" returns other arguments in order, so POSIXLY_CORRECT
     // cannot stop the scan at the first one; ":" silences getopt's own
     // messages.
+    const cli_command_t *command = cli_command_entry(opts->command);
     const std::string optstring = std::string("-:") + CLI_SHORT_OPTIONS;
     int result = 0;
     opterr = 0;
     optind = 0;
     int code;
-    while ((code = getopt_long(argc - 1, argv + 1, optstring.c_str(), CLI_LONG_OPTIONS,
+    while ((code = getopt_long(argc - 1, argv + 1, optstring.c_str(), long_options().data(),
                                nullptr)) != -1) {
         if (code == 1)
             continue;  // the command, or another argument that is no option
-        const option_action_t *found = nullptr;
-        for (const option_action_t &a : OPTION_ACTIONS)
-            if (a.letter == code)
-                found = &a;
+        const found_option_t found = find_option(code);
         int outcome = -1;
-        if (found == nullptr)
+        if (found.option == nullptr)
             report_bad_option(argv[0], code, optind > 0 ? argv[optind] : nullptr);
         else {
-            option_run_t run{.ctx = ctx, .opts = opts, .arg = optarg};
-            outcome = found->action(run);
+            cli_option_run_t run{
+                .ctx = ctx, .opts = opts, .arg = optarg, .name = found.option->name};
+            outcome = act(found, command, run);
         }
         if (outcome == 1)
             return 1;

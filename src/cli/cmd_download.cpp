@@ -11,7 +11,16 @@ int run_download(context_t *ctx, cli_options_t *opts) { return cli_download_comm
 
 // Its progress is decoration: the download's outcome is its status.
 const cli_command_t CLI_DOWNLOAD_COMMAND = {
-    .code = CLI_CMD_DOWNLOAD, .name = "download", .run = run_download, .output = nullptr};
+    .code = CLI_CMD_DOWNLOAD,
+    .name = "download",
+    .options = {},
+    .ignores = nullptr,
+    .usage = "If you want only download Calivane then call:\n"
+             "  cvkitrunner download OPTIONS\n",
+    .options_usage = nullptr,
+    .run = run_download,
+    .output = nullptr,
+};
 
 int cli_download_command(context_t *ctx, cli_options_t *opts) {
     ctx->download_only = 1;

@@ -7,6 +7,14 @@ int run_help(context_t *, cli_options_t *) {
 }
 }  // namespace
 
-// The usage is written to standard error.
+// The usage is written to standard error; the usage leaves it out.
 const cli_command_t CLI_HELP_COMMAND = {
-    .code = CLI_CMD_HELP, .name = "help", .run = run_help, .output = &stderr};
+    .code = CLI_CMD_HELP,
+    .name = "help",
+    .options = {},
+    .ignores = nullptr,
+    .usage = nullptr,
+    .options_usage = nullptr,
+    .run = run_help,
+    .output = &stderr,
+};

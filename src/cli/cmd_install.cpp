@@ -10,12 +10,34 @@
 #include "install/install.h"
 
 namespace {
+
 int run_install(context_t *ctx, cli_options_t *opts) { return cli_install(ctx, opts); }
+
+// The words passed on to the product's installer.
+constexpr cli_option_t INSTALL_OPTIONS[] = {
+    {.name = "cvinstall-opts",
+     .takes_value = true,
+     .letter = 'B',
+     .action =
+         [](cli_option_run_t &r) { return cli_set_list(r, r.opts->installer_opts, " \t"); }},
+};
+
 }  // namespace
 
-// Its progress is decoration: the installation's outcome is its status.
+// The host's own platform and architecture are the ones installed: their
+// options are ignored. Its progress is decoration: the installation's outcome
+// is its status.
 const cli_command_t CLI_INSTALL_COMMAND = {
-    .code = CLI_CMD_INSTALL, .name = "install", .run = run_install, .output = nullptr};
+    .code = CLI_CMD_INSTALL,
+    .name = "install",
+    .options = INSTALL_OPTIONS,
+    .ignores = "XS",
+    .usage = "For download and install Calivane run follow:\n"
+             "  cvkitrunner install --templates='full|none|templates list'\n",
+    .options_usage = " --cvinstall-opts OPTIONS  Options for pass to cvinstall\n",
+    .run = run_install,
+    .output = nullptr,
+};
 
 int cli_install(context_t *ctx, cli_options_t *opts) {
     // Any user may run it: the installer decides what it needs.

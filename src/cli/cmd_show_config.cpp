@@ -10,10 +10,17 @@ int run_show_config(context_t *ctx, cli_options_t *) {
 }
 }  // namespace
 
-const cli_command_t CLI_SHOW_CONFIG_COMMAND = {.code = CLI_CMD_SHOW_CONFIG,
-                                               .name = "show-config",
-                                               .run = run_show_config,
-                                               .output = &stdout};
+// Not shown in the usage.
+const cli_command_t CLI_SHOW_CONFIG_COMMAND = {
+    .code = CLI_CMD_SHOW_CONFIG,
+    .name = "show-config",
+    .options = {},
+    .ignores = nullptr,
+    .usage = nullptr,
+    .options_usage = nullptr,
+    .run = run_show_config,
+    .output = &stdout,
+};
 
 // The proxy password is never shown, nor one written into a URL.
 void cli_show_config(context_t *ctx) {
