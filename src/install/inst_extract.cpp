@@ -143,6 +143,75 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
     }
 }
 
+void log_extract_error(const std::string &shown, int err) {
+    log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(), strerror(err));
+}
+
+// 0 when the archive is there and is the one downloaded, never a file that a
+// link planted in the download directory points to; else -1, logged.
+int check_archive(const std::string &archive, const std::string &shown, const context_t *ctx) {
+    if (!archive.empty() && util_refuse_link_below(ctx->download_dir, archive) != 0)
+        return -1;
+    struct stat st {};
+    if (archive.empty() || stat(archive.c_str(), &st) != 0) {
+        log_extract_error(shown, archive.empty() ? ENOENT : errno);
+        return -1;
+    }
+    return 0;
+}
+
+// A new directory under the temporary directory for the extracted set; -1,
+// logged, when none can be made.
+int make_extract_dir(context_t *ctx) {
+    std::string templ = std::string(ctx->temp_dir) + "/extracted.sfx-XXXXXX";
+    const bool too_long = templ.size() > CTX_PATH_SIZE - 2;
+    if (too_long || mkdtemp(templ.data()) == nullptr) {
+        log_message(LOG_WARN, "[general] can't create temporary directory (%s)",
+                    strerror(too_long ? ENAMETOOLONG : errno));
+        return -1;
+    }
+    // The user's temporary directory stays the setting; the extracted set
+    // has a field of its own.
+    ctx_set_field(ctx->extract_dir, templ.c_str());
+    return 0;
+}
+
+// Starts the archive on dir in a session of its own, its output on a pipe
+// whose read end output takes; -1, logged, when it could not start.
+int start_archive(const std::string &archive, const std::string &shown, const char *dir,
+                  pid_t *pid, fd_closer *output) {
+    int out[2];
+    int fork_failed = 0;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        log_extract_error(shown, errno);
+        return -1;
+    }
+    output->fd = out[0];
+    int spawned = inst_spawn({archive, "-p", "-d", dir, "--extract"}, out[1], INST_NEW_SESSION,
+                             pid, &fork_failed);
+    int err = errno;
+    close(out[1]);
+    if (spawned != 0) {
+        log_extract_error(shown, err);
+        return -1;
+    }
+    return 0;
+}
+
+// The extraction's result from the archive's wait status.
+op_result_t archive_outcome(int status, const std::string &shown) {
+    if (WIFSIGNALED(status)) {
+        log_message(LOG_WARN, "[general] extraction process finished abnormally.");
+        return OP_ERROR;
+    }
+    if (WEXITSTATUS(status) != 0) {
+        log_message(LOG_WARN, "[general] error extracting file %s (exit code %d)", shown.c_str(),
+                    WEXITSTATUS(status));
+        return OP_ERROR;
+    }
+    return OP_DONE;
+}
+
 }  // namespace
 
 std::string inst_archive_path(const context_t *ctx) {
@@ -204,29 +273,8 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     const std::string archive = inst_archive_path(ctx);
     // Its name comes from the index or the torrent file.
     const std::string shown = util_sanitize_text(archive);
-    // The archive to run must be the one downloaded, never a file that a
-    // link planted in the download directory points to.
-    if (!archive.empty() && util_refuse_link_below(ctx->download_dir, archive) != 0)
+    if (check_archive(archive, shown, ctx) != 0 || make_extract_dir(ctx) != 0)
         return OP_ERROR;
-    struct stat st {};
-    if (archive.empty() || stat(archive.c_str(), &st) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
-                    strerror(archive.empty() ? ENOENT : errno));
-        return OP_ERROR;
-    }
-    std::string templ = std::string(ctx->temp_dir) + "/extracted.sfx-XXXXXX";
-    if (templ.size() > CTX_PATH_SIZE - 2) {
-        log_message(LOG_WARN, "[general] can't create temporary directory (%s)",
-                    strerror(ENAMETOOLONG));
-        return OP_ERROR;
-    }
-    if (mkdtemp(templ.data()) == nullptr) {
-        log_message(LOG_WARN, "[general] can't create temporary directory (%s)", strerror(errno));
-        return OP_ERROR;
-    }
-    // The user's temporary directory stays the setting; the extracted set
-    // has a field of its own.
-    ctx_set_field(ctx->extract_dir, templ.c_str());
     const char *dir = ctx->extract_dir;
     log_message(LOG_INFO, "[general] extracting %s into %s", shown.c_str(), dir);
 
@@ -234,42 +282,16 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     if (util_mkdir_p(dir) != 0 || util_clean_dir(dir) != 0)
         return OP_ERROR;
     dl_make_executable(archive.c_str());
-
-    int out[2];
+    fd_closer output{-1};
     pid_t pid = -1;
-    int fork_failed = 0;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
-                    strerror(errno));
+    if (start_archive(archive, shown, dir, &pid, &output) != 0)
         return OP_ERROR;
-    }
-    fd_closer read_end{out[0]};
-    int spawned = inst_spawn({archive, "-p", "-d", dir, "--extract"}, out[1], 1, &pid,
-                             &fork_failed);
-    int err = errno;
-    close(out[1]);
-    if (spawned != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (%s)", shown.c_str(),
-                    strerror(err));
-        return OP_ERROR;
-    }
 
     int status = 0;
-    op_result_t watched = watch_archive(pid, out[0], display, &status);
+    op_result_t watched = watch_archive(pid, output.fd, display, &status);
     if (watched == OP_CANCELLED) {
         stop_archive(pid);
         return OP_CANCELLED;
     }
-    if (watched != OP_DONE)
-        return OP_ERROR;
-    if (WIFSIGNALED(status)) {
-        log_message(LOG_WARN, "[general] extraction process finished abnormally.");
-        return OP_ERROR;
-    }
-    if (WEXITSTATUS(status) != 0) {
-        log_message(LOG_WARN, "[general] error extracting file %s (exit code %d)", shown.c_str(),
-                    WEXITSTATUS(status));
-        return OP_ERROR;
-    }
-    return OP_DONE;
+    return watched == OP_DONE ? archive_outcome(status, shown) : OP_ERROR;
 }

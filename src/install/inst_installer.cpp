@@ -35,7 +35,7 @@ std::string joined(const ptr_vector_t *words) {
 // dialog's keys come from. The unattended one reads nothing.
 int installer_input(const tui_form_t *form) {
     if (form == nullptr)
-        return -1;
+        return INST_INPUT_NULL;
     const transfer_dialog_ops_t *ops = transfer_dialog_ops();
     return ops != nullptr && ops->keyboard_fd != nullptr ? ops->keyboard_fd() : STDIN_FILENO;
 }
@@ -118,7 +118,8 @@ op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
     const char *path = cmd.argv[0].c_str();
     pid_t pid = -1;
     int fork_failed = 0;
-    if (inst_spawn(cmd.argv, -1, 0, &pid, &fork_failed, installer_input(form)) != 0) {
+    if (inst_spawn(cmd.argv, INST_OUTPUT_INHERITED, INST_SAME_SESSION, &pid, &fork_failed,
+                   installer_input(form)) != 0) {
         if (fork_failed) {
             log_message(LOG_FATAL, "[general] error executing %s (%s)", path, strerror(errno));
             remove_extracted_set(ctx);

@@ -67,8 +67,8 @@ int above_stdio(int fd) {
 
 }  // namespace
 
-int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session, pid_t *pid,
-               int *fork_failed, int in_fd) {
+int inst_spawn(const std::vector<std::string> &argv, int out_fd, inst_session_t session,
+               pid_t *pid, int *fork_failed, int in_fd) {
     *fork_failed = 1;
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -90,7 +90,8 @@ int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session
     }
     pid_t child = fork();
     if (child == 0)
-        exec_child(args.data(), in_fd >= 0 ? in_fd : null_fd, out_fd, new_session, status[1]);
+        exec_child(args.data(), in_fd >= 0 ? in_fd : null_fd, out_fd,
+                   session == INST_NEW_SESSION, status[1]);
     int err = errno;
     if (null_fd >= 0)
         close(null_fd);

@@ -152,10 +152,13 @@ struct inst_command_t {
 inst_command_t inst_installer_command(const context_t *ctx, const ptr_vector_t *installer_opts,
                                       int console);
 
-// The child processes: standard input from in_fd (-1: /dev/null), standard
-// output and error to out_fd (-1: inherited), no other descriptor,
-// optionally in a session of their own. 0 with *pid set; -1 with
+// The child processes: standard input from in_fd, standard output and error
+// to out_fd, no other descriptor, optionally in a session of their own (whose
+// process group a cancel signals whole). 0 with *pid set; -1 with
 // *fork_failed telling whether the child could not be made (else it could
 // not execute argv[0]) and errno set to the reason.
-int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session, pid_t *pid,
-               int *fork_failed, int in_fd = -1);
+constexpr int INST_INPUT_NULL = -1;        // in_fd: standard input from /dev/null
+constexpr int INST_OUTPUT_INHERITED = -1;  // out_fd: standard output and error are ours
+enum inst_session_t { INST_SAME_SESSION = 0, INST_NEW_SESSION = 1 };
+int inst_spawn(const std::vector<std::string> &argv, int out_fd, inst_session_t session,
+               pid_t *pid, int *fork_failed, int in_fd = INST_INPUT_NULL);

@@ -165,6 +165,59 @@ bool finish_target(http_write_target_t *target, bool keep) {
     return ok;
 }
 
+// Makes the target's directory and clears it of stale temporaries; -1,
+// logged, when the path is too long or the directory can't be made.
+int prepare_target(const std::string &path) {
+    if (path.size() > CTX_PATH_SIZE - 1) {
+        log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)",
+                    util_sanitize_text(path).c_str(), strerror(ENAMETOOLONG));
+        return -1;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash != std::string::npos ? path.substr(0, slash + 1) : "";
+    if (!dir.empty() && util_mkdir_p(dir.c_str()) != 0) {
+        int err = errno;
+        log_message(LOG_WARN, "[transport] error creating path %s (%s)",
+                    util_sanitize_text(dir).c_str(), strerror(err));
+        return -1;
+    }
+    remove_stale_temps(dir);
+    return 0;
+}
+
+// The transfer's options: the URL and what it may lead to, where the body
+// and the progress go, the proxy and the repository's login.
+void set_transfer_options(CURL *e, const char *url, const context_t *ctx,
+                          http_write_target_t *target, http_progress_ctx_t *progress) {
+    if (ctx->log_stream != nullptr)
+        curl_easy_setopt(e, CURLOPT_STDERR, ctx->log_stream);
+    curl_easy_setopt(e, CURLOPT_URL, url);
+    // Update URLs come from outside data: nothing but HTTP and HTTPS.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, http_write_cb);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, target);
+    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 3L);
+    // A stalled transfer ends instead of waiting for ever.
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 120L);
+    if (progress->fn != nullptr) {
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, progress);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, http_progress_cb);
+    }
+    // The proxy setting is the only proxy: an empty one also turns off the
+    // environment's proxy variables.
+    curl_easy_setopt(e, CURLOPT_PROXY, ctx->proxy);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(e, CURLOPT_PROXYPORT, 1080L);
+    if (ctx->proxy_credential[0] != '\0')
+        curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
+    http_apply_repository_login(e, url, ctx);
+}
+
 }  // namespace
 
 std::string http_target_path(const char *url, const char *dest_dir) {
@@ -180,20 +233,8 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     if (url == nullptr || url[0] == '\0')
         return OP_ERROR;
     const std::string path = http_target_path(url, dest_dir);
-    if (path.size() > CTX_PATH_SIZE - 1) {
-        log_message(LOG_WARN, "[transport] cannot open file %s for writing (%s)",
-                    util_sanitize_text(path).c_str(), strerror(ENAMETOOLONG));
+    if (prepare_target(path) != 0)
         return OP_ERROR;
-    }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash != std::string::npos ? path.substr(0, slash + 1) : "";
-    if (!dir.empty() && util_mkdir_p(dir.c_str()) != 0) {
-        int err = errno;
-        log_message(LOG_WARN, "[transport] error creating path %s (%s)",
-                    util_sanitize_text(dir).c_str(), strerror(err));
-        return OP_ERROR;
-    }
-    remove_stale_temps(dir);
 
     http_global_init();
     if (const transfer_dialog_ops_t *ops = transfer_dialog_ops();
@@ -202,42 +243,14 @@ op_result_t http_download(char *url, const char *dest_dir, context_t *ctx, progr
     curl_easy_ptr easy(curl_easy_init());
     if (!easy)
         return OP_ERROR;
-
-    // The URL may come from outside data: it is logged masked and filtered.
-    const std::string shown_url = util_sanitize_text(util_mask_url_password(url));
     http_write_target_t target{path.c_str(), "", nullptr};
     http_progress_ctx_t progress_ctx{progress, easy.get()};
-    CURL *e = easy.get();
-    if (ctx->log_stream != nullptr)
-        curl_easy_setopt(e, CURLOPT_STDERR, ctx->log_stream);
-    curl_easy_setopt(e, CURLOPT_URL, url);
-    // Update URLs come from outside data: nothing but HTTP and HTTPS.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, http_write_cb);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &target);
-    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 3L);
-    // A stalled transfer ends instead of waiting for ever.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 120L);
-    if (progress != nullptr) {
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &progress_ctx);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, http_progress_cb);
-    }
-    // The proxy setting is the only proxy: an empty one also turns off the
-    // environment's proxy variables.
-    curl_easy_setopt(e, CURLOPT_PROXY, ctx->proxy);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(e, CURLOPT_PROXYPORT, 1080L);
-    if (ctx->proxy_credential[0] != '\0')
-        curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
-    http_apply_repository_login(e, url, ctx);
+    set_transfer_options(easy.get(), url, ctx, &target, &progress_ctx);
 
-    log_message(LOG_INFO, "[transport] download %s", shown_url.c_str());
-    op_result_t result = http_perform(e, ctx, url, dialog);
+    // The URL may come from outside data: it is logged masked and filtered.
+    log_message(LOG_INFO, "[transport] download %s",
+                util_sanitize_text(util_mask_url_password(url)).c_str());
+    op_result_t result = http_perform(easy.get(), ctx, url, dialog);
 
     // A 416 brings no new content: whatever is there stays.
     bool keep = result == OP_DONE && http_last_response_code() != 416;

@@ -75,6 +75,58 @@ bool drain_alerts(const std::string &payload, bool *finished) {
     return true;
 }
 
+// What the loop of one torrent reports to and listens on.
+struct torrent_transfer_t {
+    std::string payload;  // its path in the save directory
+    progress_fn_t progress;
+    tui_form_t *dialog;
+    int console;
+    int input[2];
+    int input_count;
+    steady::time_point next_report;
+
+    void report() {
+        torrent_report_progress(progress, console);
+        next_report = steady::now() + PASS;
+    }
+};
+
+// Waits up to the next report (an alert, a signal or input ends the wait
+// early), then reports when it is time. true when the download is cancelled.
+bool wait_pass(torrent_transfer_t &t) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.next_report - steady::now());
+    bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), t.input,
+                                  t.input_count) == 1;
+    t.input_count = transfer_drop_closed_inputs(t.input, t.input_count);
+    if (transfer_cancel_requested(t.dialog, has_input))
+        return true;
+    if (t.dialog != nullptr && has_input)
+        return false;  // no report in a pass that had input
+    if (steady::now() >= t.next_report) {
+        torrent_start_writeback();
+        t.report();
+    }
+    return false;
+}
+
+// The passes until the torrent has completed (OP_DONE), an alert ended it
+// (OP_ERROR) or it was cancelled.
+op_result_t run_passes(torrent_transfer_t &t) {
+    while (!torrent_is_finished()) {
+        bool finished = false;
+        if (!drain_alerts(t.payload, &finished))
+            return OP_ERROR;
+        if (finished)
+            t.report();  // the last report of the pass carries the completed title
+        if (torrent_is_finished())
+            break;
+        if (wait_pass(t))
+            return OP_CANCELLED;
+    }
+    return OP_DONE;
+}
+
 }  // namespace
 
 void torrent_report_progress(progress_fn_t progress, int console) {
@@ -103,56 +155,24 @@ op_result_t torrent_download(char *path, const char *save_dir, context_t *ctx,
         log_message(LOG_WARN, "[transport] error starting download (%s)", torrent_last_error());
         return OP_ERROR;
     }
-    const std::string payload = torrent_payload_path(save_dir, path);
-    const int console = dialog == nullptr ? 1 : 0;
-    int input[2];
-    int input_count = transfer_input_fds(dialog, input);
-    torrent_report_progress(progress, console);
-    steady::time_point next_report = steady::now() + PASS;
-
-    bool cancelled = false;
-    while (!cancelled && !torrent_is_finished()) {
-        bool finished = false;
-        if (!drain_alerts(payload, &finished)) {
-            torrent_stop();
-            return OP_ERROR;
-        }
-        if (finished) {
-            // The last report of the pass carries the completed title.
-            torrent_report_progress(progress, console);
-            next_report = steady::now() + PASS;
-        }
-        if (torrent_is_finished())
-            break;
-        // Up to the next report; an alert, a signal or input ends it early.
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(next_report - steady::now());
-        bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), input,
-                                      input_count) == 1;
-        input_count = transfer_drop_closed_inputs(input, input_count);
-        if (transfer_cancel_requested(dialog, has_input)) {
-            cancelled = true;
-            continue;
-        }
-        if (dialog != nullptr && has_input)
-            continue;  // no report in a pass that had input
-        if (steady::now() >= next_report) {
-            torrent_start_writeback();
-            torrent_report_progress(progress, console);
-            next_report = steady::now() + PASS;
-        }
-    }
+    torrent_transfer_t transfer{.payload = torrent_payload_path(save_dir, path),
+                                .progress = progress,
+                                .dialog = dialog,
+                                .console = dialog == nullptr ? 1 : 0,
+                                .input = {-1, -1},
+                                .input_count = 0,
+                                .next_report = {}};
+    transfer.input_count = transfer_input_fds(dialog, transfer.input);
+    transfer.report();
+    op_result_t result = run_passes(transfer);
 
     // A cancel keeps its own line as the last message: what the alerts still
     // pending say no longer matters.
     bool finished = false;
-    if (!cancelled && !drain_alerts(payload, &finished)) {
-        torrent_stop();
-        return OP_ERROR;
-    }
+    if (result == OP_DONE && !drain_alerts(transfer.payload, &finished))
+        result = OP_ERROR;
     torrent_stop();
-    if (cancelled)
-        return OP_CANCELLED;
-    ctx_copy_field(path, CTX_PATH_SIZE, payload.c_str());
-    return OP_DONE;
+    if (result == OP_DONE)
+        ctx_copy_field(path, CTX_PATH_SIZE, transfer.payload.c_str());
+    return result;
 }

@@ -193,7 +193,7 @@ TEST(Spawn, TheChildGetsNothingOfOurs) {
                           "    try: print(n, os.readlink('/proc/self/fd/' + n))\n"
                           "    except OSError: pass\n"
                           "print('session', os.getsid(0) == os.getpid())\n"},
-                         out[1], 1, &pid, &fork_failed),
+                         out[1], INST_NEW_SESSION, &pid, &fork_failed),
               0);
     close(out[1]);
     std::string text;
@@ -214,7 +214,9 @@ TEST(Spawn, AnExecFailureComesBackToTheParent) {
     pid_t pid = -1;
     int fork_failed = -1;
     errno = 0;
-    EXPECT_EQ(inst_spawn({"/nonexistent/install"}, -1, 0, &pid, &fork_failed), -1);
+    EXPECT_EQ(inst_spawn({"/nonexistent/install"}, INST_OUTPUT_INHERITED, INST_SAME_SESSION,
+                         &pid, &fork_failed),
+              -1);
     EXPECT_EQ(fork_failed, 0);
     EXPECT_EQ(errno, ENOENT);
 }
