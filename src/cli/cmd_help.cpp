@@ -7,7 +7,8 @@ int run_help(context_t *, cli_options_t *) {
 }
 }  // namespace
 
-// The usage is written to standard error; the usage leaves it out.
+// The usage goes to standard error; the usage text itself does not show
+// this command.
 const cli_command_t CLI_HELP_COMMAND = {
     .code = CLI_CMD_HELP,
     .name = "help",

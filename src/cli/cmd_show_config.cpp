@@ -10,7 +10,7 @@ int run_show_config(context_t *ctx, cli_options_t *) {
 }
 }  // namespace
 
-// Not shown in the usage.
+// The usage text does not show this command.
 const cli_command_t CLI_SHOW_CONFIG_COMMAND = {
     .code = CLI_CMD_SHOW_CONFIG,
     .name = "show-config",
