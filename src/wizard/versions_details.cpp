@@ -58,10 +58,9 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     if (v == nullptr || v->release_notes.empty())
         return 1;
     tui_form_t *form = widget->form;
-    // The index gives the file's path with its leading "/"; the fetch puts
-    // the local path into the same buffer.
+    // The fetch puts the local path into the same buffer.
     char url[CTX_PATH_SIZE];
-    ctx_set_field(url, (std::string(ctx->repository) + v->release_notes).c_str());
+    ctx_set_field(url, dl_repository_glue(v->release_notes, ctx).c_str());
     std::string title =
         scr_title_markup(tui_markup_outside(scr_fit_text(v->name, VIEWER_NAME_COLUMNS)));
     op_result_t fetched = dl_fetch_file(form, url, ctx);
