@@ -93,27 +93,11 @@ int scr_next_state(int state, screen_result_t result, const scr_leave_facts_t &f
     return next == KEEP ? state : next;
 }
 
-void scr_welcome_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_WELCOME, result, ctx);
-}
-void scr_settings_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_SETTINGS, result, ctx);
-}
-void scr_components_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_COMPONENTS, result, ctx);
-}
-void scr_checks_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_CHECKS, result, ctx);
-}
-void scr_versions_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_VERSIONS, result, ctx);
-}
-void scr_templates_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_TEMPLATES, result, ctx);
-}
-void scr_summary_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_SUMMARY, result, ctx);
-}
-void scr_install_leave(screen_result_t result, context_t *ctx) {
-    leave(WIZ_INSTALL, result, ctx);
-}
+void scr_welcome_leave(screen_result_t r, context_t *ctx) { leave(WIZ_WELCOME, r, ctx); }
+void scr_settings_leave(screen_result_t r, context_t *ctx) { leave(WIZ_SETTINGS, r, ctx); }
+void scr_components_leave(screen_result_t r, context_t *ctx) { leave(WIZ_COMPONENTS, r, ctx); }
+void scr_checks_leave(screen_result_t r, context_t *ctx) { leave(WIZ_CHECKS, r, ctx); }
+void scr_versions_leave(screen_result_t r, context_t *ctx) { leave(WIZ_VERSIONS, r, ctx); }
+void scr_templates_leave(screen_result_t r, context_t *ctx) { leave(WIZ_TEMPLATES, r, ctx); }
+void scr_summary_leave(screen_result_t r, context_t *ctx) { leave(WIZ_SUMMARY, r, ctx); }
+void scr_install_leave(screen_result_t r, context_t *ctx) { leave(WIZ_INSTALL, r, ctx); }
