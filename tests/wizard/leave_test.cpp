@@ -97,7 +97,7 @@ struct road_t {
     int can_install;
     template_set_t template_set;
     std::vector<std::pair<screen_result_t, int>> steps;  // result, next_step left by the screen
-    std::vector<int> states;                 // the states visited, FINISHED last
+    std::vector<int> states;                             // the states visited, FINISHED last
 };
 
 TEST(LeaveTest, TheRoadsVisitTheirScreensInOrder) {
