@@ -43,6 +43,9 @@ enum screen_result_t {
     SCR_NEXT = 2,
     SCR_BACK = 3,
     SCR_REBUILD = 4,
+    // The wizard's state loop only: the screen, or a dialog kept to be shown
+    // again over it, found no room on the terminal.
+    SCR_NO_ROOM = 5,
 };
 
 enum next_step_t { STEP_PROCEED = 1, STEP_SETTINGS = 2, STEP_SUMMARY = 6 };
@@ -59,11 +62,11 @@ struct context_t;
 struct tui_form_t;
 struct tui_widget_t;
 
-using screen_handler_fn_t = int (*)(tui_widget_t *widget, int key, context_t *ctx);
+using screen_handler_fn_t = screen_result_t (*)(tui_widget_t *widget, int key, context_t *ctx);
 using screen_create_fn_t = tui_form_t *(*)(context_t *ctx);
-using screen_run_fn_t = int (*)(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
-                                screen_handler_fn_t handler);
-using screen_leave_fn_t = void (*)(int result, context_t *ctx);
+using screen_run_fn_t = screen_result_t (*)(tui_form_t *form, context_t *ctx,
+                                            tui_form_t *main_form, screen_handler_fn_t handler);
+using screen_leave_fn_t = void (*)(screen_result_t result, context_t *ctx);
 
 struct wizard_screen_t {
     screen_create_fn_t create;

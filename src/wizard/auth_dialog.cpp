@@ -28,7 +28,7 @@ auth_dialog_t g_auth{};
 
 void release() { g_auth = {}; }
 
-int apply(tui_form_t *form, context_t *ctx) {
+screen_result_t apply(tui_form_t *form, context_t *ctx) {
     scr_auth_store(form, ctx);
     tui_form_refresh(form);
     return SCR_NEXT;
@@ -45,7 +45,7 @@ int scr_auth_text(ptr_vector_t *lines, const context_t *ctx) {
     return vec_append_text(lines, first) != 0 || vec_append_text(lines, where) != 0 ? -1 : 0;
 }
 
-int scr_auth_run(tui_form_t *form, context_t *ctx) {
+screen_result_t scr_auth_run(tui_form_t *form, context_t *ctx) {
     scr_lines_ptr lines(vec_new());
     if (!lines || scr_auth_text(lines.get(), ctx) != 0)
         return SCR_BACK;
@@ -55,7 +55,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
         HEIGHT, WIDTH, release,
         proxy ? "Proxy Authentication Required" : "Authorization Required", lines.get());
     if (dialog == nullptr) {
-        tui_form_refresh(form);  // over the shadow
+        scr_screen_redraw(form);  // over the shadow
         return SCR_BACK;
     }
     g_auth.proxy = proxy;
@@ -68,7 +68,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
                                             FIELD_WIDTH, 1, proxy ? ctx->proxy_passwd : "")) !=
             nullptr &&
         scr_buttons_create(dialog, BUTTONS, 2, BUTTON_CANCEL) != nullptr;
-    int result = SCR_BACK;
+    screen_result_t result = SCR_BACK;
     if (made) {
         tui_form_set_focus(dialog, g_auth.login);
         result = scr_run_widgets(dialog, ctx, ctx->main_screen, scr_auth_handle_key);
@@ -78,7 +78,7 @@ int scr_auth_run(tui_form_t *form, context_t *ctx) {
     return result;
 }
 
-int scr_auth_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_auth_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     return scr_fields_handle_key(widget, key, ctx, apply);
 }
 

@@ -18,8 +18,8 @@ struct tui_widget_t;
 
 // Shows and runs the dialog over form: SCR_NEXT after Apply; SCR_BACK after
 // Cancel or Escape or when it cannot be built; SCR_REBUILD after a resize.
-int scr_auth_run(tui_form_t *form, context_t *ctx);
-int scr_auth_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_auth_run(tui_form_t *form, context_t *ctx);
+screen_result_t scr_auth_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 void scr_auth_store(tui_form_t *form, context_t *ctx);
 // -1 when a line cannot be stored.
 int scr_auth_text(ptr_vector_t *lines, const context_t *ctx);

@@ -2,7 +2,6 @@
 // checks screen, closed with its one button.
 #include <string>
 
-#include "tui/dialogs/dialog.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/pager.h"
@@ -18,11 +17,11 @@ const char HOTKEYS[] = "OKok";
 
 // The pager over the screen's form, run modal; a resize ends it and leaves
 // it to be shown again over the rebuilt screen.
-int show_details(tui_form_t *form, const context_t *ctx) {
+scr_shown_t show_details(tui_form_t *form, const context_t *ctx) {
     tui_pager_t *pager = tui_pager_create(form, TUI_POS_CENTER, TUI_POS_CENTER, 0, 0, BUTTONS, 1,
                                           scr_highlight(), 1, 0);
     if (pager == nullptr)
-        return UI_DIALOG_UNANSWERED;
+        return scr_shown_t::no_room;
     const ptr_vector_t *messages = ctx->check_messages;
     const std::string title = scr_title_markup("Details");
     tui_pager_set(pager, title.c_str(),
@@ -43,7 +42,7 @@ int show_details(tui_form_t *form, const context_t *ctx) {
     tui_clear_bindings(TUI_KIND_PAGER, pager);
     tui_widget_destroy(pager);
     scr_screen_redraw(form);
-    return resize.resized() ? UI_DIALOG_RESIZED : 0;
+    return resize.resized() ? scr_shown_t::resized : scr_shown_t::answered;
 }
 
 }  // namespace
@@ -55,5 +54,5 @@ int scr_checks_details_hotkey_cb(int, tui_widget_t *widget, void *, int) {
 }
 
 void scr_checks_show_details(tui_widget_t *widget, context_t *ctx) {
-    scr_modal([ctx](tui_form_t *form) { return show_details(form, ctx); }, widget->form);
+    scr_modal(widget->form, show_details, ctx);
 }

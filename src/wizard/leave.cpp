@@ -66,7 +66,7 @@ constexpr bool rules_in_state_order() {
 }
 static_assert(rules_in_state_order());
 
-void leave(int state, int result, context_t *ctx) {
+void leave(int state, screen_result_t result, context_t *ctx) {
     ctx->wizard_state = scr_next_state(state, result, scr_leave_facts(ctx));
 }
 
@@ -81,7 +81,7 @@ scr_leave_facts_t scr_leave_facts(const context_t *ctx) {
     };
 }
 
-int scr_next_state(int state, int result, const scr_leave_facts_t &facts) {
+int scr_next_state(int state, screen_result_t result, const scr_leave_facts_t &facts) {
     if (state < 0 || state >= WIZ_SCREEN_COUNT)
         return state;
     const leave_rule_t &rule = LEAVE_RULES[state];
@@ -93,11 +93,11 @@ int scr_next_state(int state, int result, const scr_leave_facts_t &facts) {
     return next == KEEP ? state : next;
 }
 
-void scr_welcome_leave(int result, context_t *ctx) { leave(WIZ_WELCOME, result, ctx); }
-void scr_settings_leave(int result, context_t *ctx) { leave(WIZ_SETTINGS, result, ctx); }
-void scr_components_leave(int result, context_t *ctx) { leave(WIZ_COMPONENTS, result, ctx); }
-void scr_checks_leave(int result, context_t *ctx) { leave(WIZ_CHECKS, result, ctx); }
-void scr_versions_leave(int result, context_t *ctx) { leave(WIZ_VERSIONS, result, ctx); }
-void scr_templates_leave(int result, context_t *ctx) { leave(WIZ_TEMPLATES, result, ctx); }
-void scr_summary_leave(int result, context_t *ctx) { leave(WIZ_SUMMARY, result, ctx); }
-void scr_install_leave(int result, context_t *ctx) { leave(WIZ_INSTALL, result, ctx); }
+void scr_welcome_leave(screen_result_t r, context_t *ctx) { leave(WIZ_WELCOME, r, ctx); }
+void scr_settings_leave(screen_result_t r, context_t *ctx) { leave(WIZ_SETTINGS, r, ctx); }
+void scr_components_leave(screen_result_t r, context_t *ctx) { leave(WIZ_COMPONENTS, r, ctx); }
+void scr_checks_leave(screen_result_t r, context_t *ctx) { leave(WIZ_CHECKS, r, ctx); }
+void scr_versions_leave(screen_result_t r, context_t *ctx) { leave(WIZ_VERSIONS, r, ctx); }
+void scr_templates_leave(screen_result_t r, context_t *ctx) { leave(WIZ_TEMPLATES, r, ctx); }
+void scr_summary_leave(screen_result_t r, context_t *ctx) { leave(WIZ_SUMMARY, r, ctx); }
+void scr_install_leave(screen_result_t r, context_t *ctx) { leave(WIZ_INSTALL, r, ctx); }

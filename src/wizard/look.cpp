@@ -150,7 +150,8 @@ scr_key_outcome_t scr_pass_key(tui_widget_t *widget, int key) {
     return outcome;
 }
 
-int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_apply_fn apply) {
+screen_result_t scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx,
+                                      scr_apply_fn apply) {
     enum { BUTTON_APPLY = 0, BUTTON_CANCEL = 1 };
     tui_form_t *form = widget->form;
     if (key == KEY_ENTER && scr_is_kind(widget, TUI_KIND_FIELD))
@@ -161,18 +162,27 @@ int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_app
     return outcome.button == BUTTON_APPLY ? apply(form, ctx) : SCR_STAY;
 }
 
-void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text) {
-    std::string copy = text != nullptr ? text : "";
-    scr_modal(
-        [over, copy](tui_form_t *screen) {
-            return ui_error_dialog(over != nullptr ? over : screen, copy.c_str());
-        },
-        form);
+namespace {
+
+scr_shown_t error_over_screen(tui_form_t *screen, const std::string &text) {
+    return scr_shown(ui_error_dialog(screen, text.c_str()));
+}
+
+// The main form outlives the screens.
+scr_shown_t error_over_main(tui_form_t *, context_t *ctx, const std::string &text) {
+    return scr_shown(ui_error_dialog(ctx->main_screen, text.c_str()));
+}
+
+}  // namespace
+
+void scr_error_dialog(tui_form_t *form, const char *text) {
+    scr_modal(form, error_over_screen, text != nullptr ? text : "");
     scr_screen_redraw(form);
 }
 
 void scr_show_error(tui_form_t *form, context_t *ctx) {
-    scr_error_dialog(ctx->main_screen, form, log_last_message());
+    scr_modal(form, error_over_main, ctx, log_last_message());
+    scr_screen_redraw(form);
 }
 
 bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who) {

@@ -108,17 +108,17 @@ scr_key_outcome_t scr_pass_key(tui_widget_t *widget, int key);
 // (1), as the settings and the authentication dialog are: Enter in a field
 // and the apply button give apply's result; Escape and the cancel button
 // give SCR_BACK; anything else SCR_STAY.
-using scr_apply_fn = int (*)(tui_form_t *form, context_t *ctx);
-int scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx, scr_apply_fn apply);
+using scr_apply_fn = screen_result_t (*)(tui_form_t *form, context_t *ctx);
+screen_result_t scr_fields_handle_key(tui_widget_t *widget, int key, context_t *ctx,
+                                      scr_apply_fn apply);
 // 1 when the widget is of the kind.
 int scr_is_kind(const tui_widget_t *widget, int kind);
 
-// The error dialog of the text over the form over (none: over the screen's
-// own form), then form, the screen's, drawn again. A resize that closes the
-// dialog leaves both to the rebuilt screen (wizard/modal.h); over is then
-// the main form or none, which outlive the screen.
-void scr_error_dialog(tui_form_t *over, tui_form_t *form, const char *text);
-// The error dialog over the main form with the last log message.
+// The error dialog of the text over form, the screen's, then form drawn
+// again. A resize that closes the dialog leaves both to the rebuilt screen
+// (wizard/modal.h).
+void scr_error_dialog(tui_form_t *form, const char *text);
+// The same over the main form, with the last log message.
 void scr_show_error(tui_form_t *form, context_t *ctx);
 
 // Whose refusal of a transfer asks for a login.

@@ -4,16 +4,14 @@
 #include <deque>
 #include <utility>
 
-#include "core/context.h"
 #include "tui/dialogs/dialog.h"
-#include "tui/form.h"
 #include "wizard/wizard.h"
 
 namespace {
 
 struct kept_t {
-    std::deque<scr_modal_fn> dialogs;  // in the order they were opened
-    int then = SCR_STAY;
+    std::deque<scr_modal_detail::show_fn> dialogs;  // in the order they were opened
+    screen_result_t then = SCR_STAY;
 };
 
 kept_t &kept() {
@@ -21,41 +19,38 @@ kept_t &kept() {
     return list;
 }
 
-// The end of a dialog that was shown again.
-int after_showing(int end) {
-    if (end == UI_DIALOG_RESIZED)
-        return SCR_REBUILD;
-    return end == UI_DIALOG_UNANSWERED ? SCR_NO_ROOM : SCR_STAY;
-}
-
 }  // namespace
 
-int scr_modal(const scr_modal_fn &show, tui_form_t *form) {
+scr_shown_t scr_shown(int end) {
+    if (end == UI_DIALOG_RESIZED)
+        return scr_shown_t::resized;
+    return end == UI_DIALOG_UNANSWERED ? scr_shown_t::no_room : scr_shown_t::answered;
+}
+
+void scr_modal_detail::show_or_keep(tui_form_t *form, show_fn show) {
     // Dialogs are shown in the order they were opened: none goes before one
     // that a resize closed.
-    int end = scr_screens_stale() || scr_modal_kept() ? UI_DIALOG_RESIZED : show(form);
-    if (end == UI_DIALOG_RESIZED)
-        kept().dialogs.push_back(show);
-    return end;
+    if (scr_screens_stale() || scr_modal_kept() || show(form) == scr_shown_t::resized)
+        kept().dialogs.push_back(std::move(show));
 }
 
 bool scr_modal_kept() { return !kept().dialogs.empty(); }
 
-void scr_modal_then(int result) { kept().then = result; }
+void scr_modal_then(screen_result_t result) { kept().then = result; }
 
-int scr_modal_show_kept(tui_form_t *form) {
+screen_result_t scr_modal_show_kept(tui_form_t *form) {
     kept_t &list = kept();
     while (!list.dialogs.empty()) {
-        scr_modal_fn show = std::move(list.dialogs.front());
+        scr_modal_detail::show_fn show = std::move(list.dialogs.front());
         list.dialogs.pop_front();
-        int step = after_showing(show(form));
-        if (step != SCR_STAY) {
+        scr_shown_t shown = show(form);
+        if (shown != scr_shown_t::answered) {
             list.dialogs.push_front(std::move(show));
-            return step;
+            return shown == scr_shown_t::resized ? SCR_REBUILD : SCR_NO_ROOM;
         }
-        tui_form_refresh(form);
+        scr_screen_redraw(form);
     }
-    int then = list.then;
+    screen_result_t then = list.then;
     list.then = SCR_STAY;
     return then;
 }

@@ -20,7 +20,8 @@ constexpr int READ_FAILURES_MAX = 100;
 // What the loops do with a handler's result. A resize that a nested run
 // (a dialog, the exit question) took counts: the screen is built again once
 // the handler is done.
-int settle(int result, const tui_resize_watch &resize, tui_form_t *form, context_t *ctx) {
+screen_result_t settle(screen_result_t result, const tui_resize_watch &resize, tui_form_t *form,
+                       context_t *ctx) {
     if (result == SCR_QUIT)
         scr_confirm_exit(form, ctx);
     if (result == SCR_NEXT || result == SCR_BACK)
@@ -36,16 +37,18 @@ int settle(int result, const tui_resize_watch &resize, tui_form_t *form, context
     exit(status);
 }
 
-void scr_confirm_exit(tui_form_t *form, context_t *ctx) {
-    scr_modal(
-        [ctx](tui_form_t *over) {
-            int answer = ui_confirm_exit(over);
-            if (answer == 1)
-                scr_exit(ctx, 0);
-            return answer;
-        },
-        form);
+namespace {
+
+scr_shown_t ask_exit(tui_form_t *over, context_t *ctx) {
+    int answer = ui_confirm_exit(over);
+    if (answer == 1)
+        scr_exit(ctx, 0);
+    return scr_shown(answer);
 }
+
+}  // namespace
+
+void scr_confirm_exit(tui_form_t *form, context_t *ctx) { scr_modal(form, ask_exit, ctx); }
 
 namespace {
 
@@ -90,7 +93,8 @@ int scr_read_key(tui_widget_t *widget, context_t *ctx) {
     return key;
 }
 
-int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handler_fn_t handler) {
+screen_result_t scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *,
+                                screen_handler_fn_t handler) {
     tui_form_refresh(form);
     for (;;) {
         tui_widget_t *widget = tui_form_get_focus(form);
@@ -119,13 +123,14 @@ int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handl
                 ui_focus_prev(form);
             continue;
         }
-        int result = settle(handler(widget, key, ctx), resize, form, ctx);
+        screen_result_t result = settle(handler(widget, key, ctx), resize, form, ctx);
         if (result != SCR_STAY)
             return result;
     }
 }
 
-int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handler_fn_t handler) {
+screen_result_t scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *,
+                               screen_handler_fn_t handler) {
     tui_widget_t *pager = form->widget_count > 0 ? form->widgets[0] : nullptr;
     if (pager == nullptr)
         return SCR_BACK;
@@ -147,7 +152,7 @@ int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *, screen_handle
         count_read(failed, ctx);
         if (failed)
             continue;
-        int result = settle(handler(pager, button, ctx), resize, form, ctx);
+        screen_result_t result = settle(handler(pager, button, ctx), resize, form, ctx);
         if (result != SCR_STAY)
             return result;
     }

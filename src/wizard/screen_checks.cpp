@@ -87,7 +87,7 @@ tui_button_group_t *buttons_create(tui_form_t *form, const context_t *ctx) {
     return group;
 }
 
-int act(tui_widget_t *widget, int button, context_t *ctx) {
+screen_result_t act(tui_widget_t *widget, int button, context_t *ctx) {
     if (button < 0 || button >= static_cast<int>(std::size(BUTTON_ACTIONS)))
         return SCR_STAY;
     switch (BUTTON_ACTIONS[button]) {
@@ -150,11 +150,11 @@ tui_form_t *scr_checks_create(context_t *ctx) {
     return form;
 }
 
-int scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     scr_key_outcome_t outcome = scr_pass_key(widget, key);
     if (outcome.escaped)
         return SCR_QUIT;
-    int result = act(widget, outcome.button, ctx);
+    screen_result_t result = act(widget, outcome.button, ctx);
     if (result == SCR_NEXT || result == SCR_BACK)
         forget_hotkeys();
     return result;

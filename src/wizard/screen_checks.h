@@ -36,7 +36,7 @@ struct checks_screen_t {
 extern checks_screen_t g_checks;
 
 tui_form_t *scr_checks_create(context_t *ctx);
-int scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_checks_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 
 // Runs the five checks on screen into the bar and the box, or shows the
 // saved lines when the checks have run.

@@ -29,7 +29,7 @@ constexpr int SET_COUNT = 3;
 const char *const BUTTONS[] = {"[ Quit ]", "[ Back ]", "[< Next >]"};
 enum button_t { BUTTON_QUIT = 0, BUTTON_BACK = 1, BUTTON_NEXT = 2 };
 // By button index.
-const int BUTTON_RESULTS[] = {SCR_QUIT, SCR_BACK, SCR_NEXT};
+const screen_result_t BUTTON_RESULTS[] = {SCR_QUIT, SCR_BACK, SCR_NEXT};
 
 // Both tables end with a none entry.
 const char *const BUTTON_HOTKEYS[] = {"Qq", "Bb", "Nn", nullptr};
@@ -215,8 +215,8 @@ tui_form_t *scr_components_create(context_t *ctx) {
     return form;
 }
 
-int scr_components_handle_key(tui_widget_t *widget, int key, context_t *) {
-    int result = SCR_STAY;
+screen_result_t scr_components_handle_key(tui_widget_t *widget, int key, context_t *) {
+    screen_result_t result = SCR_STAY;
     if (key == KEY_ENTER && !scr_is_kind(widget, TUI_KIND_BUTTON_GROUP)) {
         // The list does not see this Enter: the set stays the one selected
         // last, whatever row is highlighted.

@@ -27,7 +27,7 @@ struct components_screen_t {
 extern components_screen_t g_components;
 
 tui_form_t *scr_components_create(context_t *ctx);
-int scr_components_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_components_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 
 // Appends the explanation lines (owned texts); -1 when one cannot be stored.
 int scr_components_text(ptr_vector_t *lines, const context_t *ctx);

@@ -1,6 +1,8 @@
 // The installation screen: extraction, then the installer.
 #include "wizard/screen_install.h"
 
+#include <optional>
+
 #include "core/log.h"
 #include "index/catalogue.h"
 #include "install/install.h"
@@ -27,7 +29,7 @@ void run_installer(tui_form_t *form, context_t *ctx) {
     inst_run_installer(form, ctx, nullptr);
     reset_prog_mode();
     clearok(curscr, TRUE);
-    scr_error_dialog(nullptr, form, log_last_message());
+    scr_error_dialog(form, log_last_message());
 }
 
 }  // namespace
@@ -51,10 +53,10 @@ tui_form_t *scr_install_create(context_t *ctx) {
                            release);
 }
 
-int scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    const int chosen = scr_viewer_button(pager, button, &g_install.hotkeys);
-    if (chosen != SCR_VIEWER_ACT)
-        return chosen;
+screen_result_t scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
+    if (const std::optional<screen_result_t> chosen =
+            scr_viewer_button(pager, button, &g_install.hotkeys))
+        return *chosen;
     tui_form_t *form = pager->form;
     const op_result_t extracted = inst_extract_archive(form, ctx);
     if (extracted == OP_DONE)

@@ -21,4 +21,4 @@ extern install_screen_t g_install;
 tui_form_t *scr_install_create(context_t *ctx);
 // -1 when a line cannot be stored or no version is selected.
 int scr_install_text(ptr_vector_t *lines, const context_t *ctx);
-int scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx);
+screen_result_t scr_install_handle_button(tui_widget_t *pager, int button, context_t *ctx);

@@ -72,7 +72,7 @@ std::string resolved_directory(const std::string &typed) {
     return resolved;
 }
 
-int ok(tui_form_t *form, context_t *ctx) {
+screen_result_t ok(tui_form_t *form, context_t *ctx) {
     if (scr_settings_store(form, ctx) != 0 || config_save(ctx) != OP_DONE) {
         scr_show_error(form, ctx);
         return SCR_STAY;
@@ -120,7 +120,7 @@ tui_form_t *scr_settings_create(context_t *ctx) {
     return form;
 }
 
-int scr_settings_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_settings_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     return scr_fields_handle_key(widget, key, ctx, ok);
 }
 

@@ -2,6 +2,7 @@
 #include "wizard/screen_summary.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "checks/disk.h"
@@ -74,6 +75,12 @@ std::string versions_dir(const context_t *ctx) {
 
 const char *directory_word(const context_t *ctx, const char *one, const char *several) {
     return vec_count(ctx->selected_versions) == 1 ? one : several;
+}
+
+// Where the download went, over the main form.
+scr_shown_t show_downloaded(tui_form_t *, context_t *ctx,
+                            const std::shared_ptr<ptr_vector_t> &lines) {
+    return scr_shown(ui_info_dialog(ctx->main_screen, lines.get()));
 }
 
 }  // namespace
@@ -178,14 +185,13 @@ void scr_summary_report(tui_form_t *form, context_t *ctx) {
                        scr_format("</B>%s<!B>", versions_dir(ctx).c_str()), DOWNLOADED[3],
                        DOWNLOADED[4], DOWNLOADED[5]}) != 0)
         return;
-    tui_form_t *main = ctx->main_screen;
-    scr_modal([main, lines](tui_form_t *) { return ui_info_dialog(main, lines.get()); }, form);
+    scr_modal(form, show_downloaded, ctx, lines);
 }
 
-int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
-    const int chosen = scr_viewer_button(pager, button, &g_summary.hotkeys);
-    if (chosen != SCR_VIEWER_ACT)
-        return chosen;
+screen_result_t scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx) {
+    if (const std::optional<screen_result_t> chosen =
+            scr_viewer_button(pager, button, &g_summary.hotkeys))
+        return *chosen;
     tui_form_t *form = pager->form;
     for (;;) {
         const op_result_t result = dl_download_versions(form, ctx);

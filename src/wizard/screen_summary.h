@@ -23,7 +23,7 @@ tui_form_t *scr_summary_create(context_t *ctx);
 // is selected.
 int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx);
 int scr_summary_text_download(ptr_vector_t *lines, const context_t *ctx);
-int scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx);
+screen_result_t scr_summary_handle_button(tui_widget_t *pager, int button, context_t *ctx);
 // After a successful download on the download-only road: the README of each
 // version fetched, then the information dialog on where they are. Nothing
 // on the install road.

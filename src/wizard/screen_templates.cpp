@@ -87,7 +87,7 @@ template_t *current_template(tui_widget_t *list, const context_t *ctx) {
     return vec_at<template_t>(templates, row);
 }
 
-int leave_with(int result) {
+screen_result_t leave_with(screen_result_t result) {
     tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_templates.buttons);
     g_templates.hotkeys.reset();
     return result;
@@ -214,7 +214,7 @@ tui_form_t *scr_templates_create(context_t *ctx) {
     return form;
 }
 
-int scr_templates_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_templates_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     const bool dialog = is_dialog(ctx);
     // Enter on the list is the forward action and never toggles a mark.
     if (key == KEY_ENTER && !scr_is_kind(widget, TUI_KIND_BUTTON_GROUP)) {

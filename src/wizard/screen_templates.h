@@ -30,7 +30,7 @@ extern templates_screen_t g_templates;
 
 // The screen, or with download_only the dialog; none when it cannot be made.
 tui_form_t *scr_templates_create(context_t *ctx);
-int scr_templates_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_templates_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 
 // The list's post hook (data: the context): on the screen Space and Enter
 // store the current row's mark; then the current template's description

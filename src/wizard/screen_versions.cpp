@@ -52,14 +52,14 @@ version_t *current_version(tui_widget_t *list, const context_t *ctx) {
 }
 
 // The screen's way out: the bindings go before the screen does.
-int leave_with(int result) {
+screen_result_t leave_with(screen_result_t result) {
     tui_clear_bindings(TUI_KIND_BUTTON_GROUP, g_versions.buttons);
     tui_clear_bindings(TUI_KIND_CHECKLIST, g_versions.list);
     return result;
 }
 
 // Next: nothing happens while no version is chosen.
-int next(context_t *ctx) {
+screen_result_t next(context_t *ctx) {
     scr_versions_collect(ctx);
     if (vec_count(ctx->selected_versions) == 0)
         return SCR_STAY;
@@ -193,7 +193,7 @@ tui_form_t *scr_versions_create(context_t *ctx) {
     return form;
 }
 
-int scr_versions_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_versions_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     // Enter is Next, and never changes a mark.
     if (key == KEY_ENTER && !scr_is_kind(widget, TUI_KIND_BUTTON_GROUP))
         return next(ctx);

@@ -27,7 +27,7 @@ struct versions_screen_t {
 extern versions_screen_t g_versions;
 
 tui_form_t *scr_versions_create(context_t *ctx);
-int scr_versions_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_versions_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 
 // Appends the explanation lines; -1 when a line cannot be stored.
 int scr_versions_text(ptr_vector_t *lines, const context_t *ctx);

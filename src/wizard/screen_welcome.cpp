@@ -67,7 +67,7 @@ void detect_host(context_t *ctx) {
     check_version_available(nullptr, ctx, scratch.get(), status, sizeof status);
 }
 
-int act(tui_form_t *form, int button, context_t *ctx) {
+screen_result_t act(tui_form_t *form, int button, context_t *ctx) {
     switch (button) {
     case BUTTON_QUIT:
         return SCR_QUIT;
@@ -138,7 +138,7 @@ tui_form_t *scr_welcome_create(context_t *ctx) {
     return form;
 }
 
-int scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     if (key == KEY_ENTER && scr_is_kind(widget, TUI_KIND_RADIOLIST))
         return scr_welcome_proceed(widget->form, ctx);
     tui_form_t *form = widget->form;
@@ -148,7 +148,7 @@ int scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx) {
     return act(form, outcome.button, ctx);
 }
 
-int scr_welcome_proceed(tui_form_t *form, context_t *ctx) {
+screen_result_t scr_welcome_proceed(tui_form_t *form, context_t *ctx) {
     ctx->next_step = STEP_PROCEED;
     char path[CTX_PATH_SIZE];
     for (;;) {

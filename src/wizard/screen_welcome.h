@@ -17,9 +17,9 @@ struct welcome_screen_t {
 extern welcome_screen_t g_welcome;
 
 tui_form_t *scr_welcome_create(context_t *ctx);
-int scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t scr_welcome_handle_key(tui_widget_t *widget, int key, context_t *ctx);
 // SCR_NEXT once the index is loaded, else SCR_STAY.
-int scr_welcome_proceed(tui_form_t *form, context_t *ctx);
+screen_result_t scr_welcome_proceed(tui_form_t *form, context_t *ctx);
 // -1 when a line cannot be stored.
 int scr_welcome_text(ptr_vector_t *lines, const context_t *ctx);
 // The action list's post hook (data: the context); 1.

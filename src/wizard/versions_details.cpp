@@ -5,7 +5,6 @@
 #include "index/catalogue.h"
 #include "install/install.h"
 #include "tui/checklist.h"
-#include "tui/dialogs/dialog.h"
 #include "tui/form.h"
 #include "tui/input.h"
 #include "tui/markup.h"
@@ -23,30 +22,31 @@ const char *const VIEWER_BUTTONS[] = {"[ OK ]"};
 constexpr int VIEWER_NAME_COLUMNS = 70;
 
 // The fetched file in a viewer over the screen.
-int show_notes(tui_form_t *form, const std::string &title, const std::string &path) {
+scr_shown_t show_notes(tui_form_t *form, const std::string &title, const std::string &path) {
     tui_resize_watch resize;
     tui_show_file(form, title.c_str(), path.c_str(), VIEWER_BUTTONS, 1);
-    return resize.resized() ? UI_DIALOG_RESIZED : 0;
+    return resize.resized() ? scr_shown_t::resized : scr_shown_t::answered;
 }
 
 // The template dialog for the version alone in selected_versions; then the
-// list shows its new set.
-int edit_templates(context_t *ctx) {
+// list on the screen now (a resize may have rebuilt it) shows its new set.
+scr_shown_t edit_templates(tui_form_t *, context_t *ctx) {
     tui_form_t *dialog = scr_templates_create(ctx);
     // A dialog that cannot be made leaves everything as it was.
     if (dialog == nullptr)
-        return UI_DIALOG_UNANSWERED;
-    int result = scr_run_widgets(dialog, ctx, ctx->main_screen, scr_templates_handle_key);
+        return scr_shown_t::no_room;
+    screen_result_t result =
+        scr_run_widgets(dialog, ctx, ctx->main_screen, scr_templates_handle_key);
     scr_screen_close(dialog);
     if (result == SCR_REBUILD)
-        return UI_DIALOG_RESIZED;
+        return scr_shown_t::resized;
     tui_checklist_t *list = g_versions.list;
     scr_versions_fill(list, tui_checklist_get_current(list), ctx);
     // The total follows the set that the dialog may have changed.
     if (list->post_hook != nullptr)
         list->post_hook(TUI_KIND_CHECKLIST, list, list->post_hook_data, KEY_UP);
-    tui_form_refresh(list->form);
-    return 0;
+    scr_screen_redraw(list->form);
+    return scr_shown_t::answered;
 }
 
 }  // namespace
@@ -58,10 +58,9 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     if (v == nullptr || v->release_notes.empty())
         return 1;
     tui_form_t *form = widget->form;
-    // The index gives the file's path with its leading "/"; the fetch puts
-    // the local path into the same buffer.
+    // The fetch puts the local path into the same buffer.
     char url[CTX_PATH_SIZE];
-    ctx_set_field(url, (std::string(ctx->repository) + v->release_notes).c_str());
+    ctx_set_field(url, dl_repository_glue(v->release_notes, ctx).c_str());
     std::string title =
         scr_title_markup(tui_markup_outside(scr_fit_text(v->name, VIEWER_NAME_COLUMNS)));
     op_result_t fetched = dl_fetch_file(form, url, ctx);
@@ -71,7 +70,7 @@ int scr_versions_details_cb(int, tui_widget_t *widget, void *data, int) {
     }
     std::string path = url;
     if (fetched == OP_DONE)
-        scr_modal([title, path](tui_form_t *over) { return show_notes(over, title, path); }, form);
+        scr_modal(form, show_notes, title, path);
     scr_screen_redraw(form);
     return 1;
 }
@@ -83,5 +82,5 @@ void scr_versions_edit_templates(tui_checklist_t *list, context_t *ctx) {
     ptr_vector_t *alone = scr_versions_new_selection(ctx);
     if (alone == nullptr || vec_append(alone, v) != 0)
         return;
-    scr_modal([ctx](tui_form_t *) { return edit_templates(ctx); }, list->form);
+    scr_modal(list->form, edit_templates, ctx);
 }

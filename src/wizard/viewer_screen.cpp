@@ -45,14 +45,17 @@ void scr_viewer_leave(tui_widget_t *pager, scr_literals_ptr *hotkeys) {
     hotkeys->reset();
 }
 
-int scr_viewer_button(tui_widget_t *pager, int button, scr_literals_ptr *hotkeys) {
+std::optional<screen_result_t> scr_viewer_button(tui_widget_t *pager, int button,
+                                                 scr_literals_ptr *hotkeys) {
     if (button < 0 || button == SCR_VIEWER_QUIT)
         return SCR_QUIT;
     if (button == SCR_VIEWER_BACK) {
         scr_viewer_leave(pager, hotkeys);
         return SCR_BACK;
     }
-    return button == SCR_VIEWER_FORWARD ? SCR_VIEWER_ACT : SCR_STAY;
+    if (button == SCR_VIEWER_FORWARD)
+        return std::nullopt;
+    return SCR_STAY;
 }
 
 int scr_add_lines(ptr_vector_t *lines, std::initializer_list<std::string> texts) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/context.h"
@@ -38,12 +39,11 @@ void scr_viewer_leave(tui_widget_t *pager, scr_literals_ptr *hotkeys);
 // The buttons every viewer screen shares, in this order: Quit, Back, then
 // its forward action.
 enum { SCR_VIEWER_QUIT = 0, SCR_VIEWER_BACK = 1, SCR_VIEWER_FORWARD = 2 };
-// What scr_viewer_button gives for the forward button: the screen acts.
-constexpr int SCR_VIEWER_ACT = -1;
 // The first step of a viewer screen's handler: Escape (-1) and Quit give
-// SCR_QUIT; Back gives SCR_BACK after scr_viewer_leave; the forward button
-// gives SCR_VIEWER_ACT; any other SCR_STAY.
-int scr_viewer_button(tui_widget_t *pager, int button, scr_literals_ptr *hotkeys);
+// SCR_QUIT; Back gives SCR_BACK after scr_viewer_leave; any other button but
+// the forward one SCR_STAY. The forward button gives none: the screen acts.
+std::optional<screen_result_t> scr_viewer_button(tui_widget_t *pager, int button,
+                                                 scr_literals_ptr *hotkeys);
 
 // Appends copies of the texts; -1 when one cannot be stored.
 int scr_add_lines(ptr_vector_t *lines, std::initializer_list<std::string> texts);

@@ -72,10 +72,10 @@ void scr_follow_terminal(tui_form_t *main_form);
 // the program with status 0 when the user confirms the exit question. The
 // viewer loop runs the pager that is the form's first widget. A form with
 // no widget to read keys for gives SCR_BACK at once.
-int scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
-                    screen_handler_fn_t handler);
-int scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
-                   screen_handler_fn_t handler);
+screen_result_t scr_run_widgets(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
+                                screen_handler_fn_t handler);
+screen_result_t scr_run_viewer(tui_form_t *form, context_t *ctx, tui_form_t *main_form,
+                               screen_handler_fn_t handler);
 
 // The exit question over form; on Yes the program ends with status 0.
 void scr_confirm_exit(tui_form_t *form, context_t *ctx);
@@ -93,14 +93,14 @@ void scr_end_on_signals(context_t *ctx);
 int scr_read_key(tui_widget_t *widget, context_t *ctx);
 
 // The leave functions: the next state after a run of the screen.
-void scr_welcome_leave(int result, context_t *ctx);
-void scr_settings_leave(int result, context_t *ctx);
-void scr_components_leave(int result, context_t *ctx);
-void scr_checks_leave(int result, context_t *ctx);
-void scr_versions_leave(int result, context_t *ctx);
-void scr_templates_leave(int result, context_t *ctx);
-void scr_summary_leave(int result, context_t *ctx);
-void scr_install_leave(int result, context_t *ctx);
+void scr_welcome_leave(screen_result_t result, context_t *ctx);
+void scr_settings_leave(screen_result_t result, context_t *ctx);
+void scr_components_leave(screen_result_t result, context_t *ctx);
+void scr_checks_leave(screen_result_t result, context_t *ctx);
+void scr_versions_leave(screen_result_t result, context_t *ctx);
+void scr_templates_leave(screen_result_t result, context_t *ctx);
+void scr_summary_leave(screen_result_t result, context_t *ctx);
+void scr_install_leave(screen_result_t result, context_t *ctx);
 
 // What the leave rules look at.
 struct scr_leave_facts_t {
@@ -112,7 +112,7 @@ struct scr_leave_facts_t {
 scr_leave_facts_t scr_leave_facts(const context_t *ctx);
 // The state that follows a run of state's screen with result; the state
 // itself when the result or the facts lead nowhere else.
-int scr_next_state(int state, int result, const scr_leave_facts_t &facts);
+int scr_next_state(int state, screen_result_t result, const scr_leave_facts_t &facts);
 
 // Open screens.
 using scr_release_fn = void (*)();

@@ -84,13 +84,13 @@ void report_no_main_form(ui_screen_fault_t fault) {
     warn_screen_not_built();
 }
 
-// How the error dialog ended.
-int report_failed_build() {
+// How the error dialog's showing ended.
+scr_shown_t report_failed_build() {
     int err = errno;
     warn_screen_not_built();
     int end = ui_error_dialog(g_main.form, log_last_message());
     log_message(LOG_WARN, "[general] errno: %s", strerror(err));
-    return end;
+    return scr_shown(end);
 }
 
 // After a rebuild failed and not even its error could be shown, wait until
@@ -109,7 +109,7 @@ void wait_for_resize(const tui_resize_watch &failed, context_t *ctx) {
 
 // The screen just built, with the dialogs that a resize closed over the one
 // before shown again on it: SCR_STAY to run it, or what ended it.
-int reopen(tui_form_t *form) {
+screen_result_t reopen(tui_form_t *form) {
     // A resize while it was being built (a fetch's progress dialog took it)
     // left it for the old size.
     if (scr_screens_stale())
@@ -121,20 +121,20 @@ int reopen(tui_form_t *form) {
 }
 
 // Runs one state's screen until a run ends otherwise than by a resize.
-int run_state(const wizard_screen_t &entry, context_t *ctx) {
+screen_result_t run_state(const wizard_screen_t &entry, context_t *ctx) {
     bool rebuilt = false;
     for (;;) {
         redraw_main();
         tui_form_t *form = entry.create(ctx);
-        int result = form != nullptr ? reopen(form) : SCR_NO_ROOM;
+        screen_result_t result = form != nullptr ? reopen(form) : SCR_NO_ROOM;
         if (result == SCR_NO_ROOM) {
             scr_screen_close(form);
             tui_resize_watch failed;
-            int end = report_failed_build();
+            scr_shown_t shown = report_failed_build();
             if (!rebuilt)
                 scr_exit(ctx, 1);
             // Once the error is answered the build is tried again.
-            if (end == UI_DIALOG_UNANSWERED)
+            if (shown == scr_shown_t::no_room)
                 wait_for_resize(failed, ctx);
             continue;
         }
@@ -177,7 +177,7 @@ void wizard_main(context_t *ctx) {
     scr_follow_terminal(ctx->main_screen);
     while (ctx->wizard_state != WIZ_FINISHED) {
         const wizard_screen_t &entry = ctx->screens[ctx->wizard_state];
-        int result = run_state(entry, ctx);
+        screen_result_t result = run_state(entry, ctx);
         entry.leave(result, ctx);
     }
     scr_exit(ctx, 0);

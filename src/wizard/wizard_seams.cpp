@@ -17,8 +17,6 @@ void destroy_dialog(tui_form_t *dialog, tui_form_t *form) {
     scr_screen_redraw(form);
 }
 
-void error_dialog(tui_form_t *form, const char *text) { scr_error_dialog(nullptr, form, text); }
-
 // The layers below hand plain message lines (names from the index among
 // them): each becomes markup that shows it as written, on one row. None
 // for no lines, or when memory runs out.
@@ -66,7 +64,7 @@ const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
     .set_total_bar = ui_progress_set_total_bar,
     .redraw = ui_progress_redraw,
     .destroy = destroy_dialog,
-    .error_dialog = error_dialog,
+    .error_dialog = scr_error_dialog,
 };
 
 const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {

@@ -201,9 +201,13 @@ TEST_F(ReleaseHooks, ALogThatCannotBeReopenedEndsTheFormBeforeItSaysWhy) {
 template <int N>
 struct stand_in_screen {
     static tui_form_t *create(context_t *) { return nullptr; }
-    static int run(tui_form_t *, context_t *, tui_form_t *, screen_handler_fn_t) { return N; }
-    static int handler(tui_widget_t *, int, context_t *) { return N; }
-    static void leave(int, context_t *ctx) { ctx->wizard_state = N; }
+    static screen_result_t run(tui_form_t *, context_t *, tui_form_t *, screen_handler_fn_t) {
+        return static_cast<screen_result_t>(N);
+    }
+    static screen_result_t handler(tui_widget_t *, int, context_t *) {
+        return static_cast<screen_result_t>(N);
+    }
+    static void leave(screen_result_t, context_t *ctx) { ctx->wizard_state = N; }
     static constexpr wizard_screen_t entry{create, run, handler, leave};
 };
 

@@ -238,7 +238,7 @@ TEST_F(ChecksTest, TheKeysOfEachVerdictLeadWhereTheButtonsSay) {
         ASSERT_NE(form, nullptr);
         for (int k : c.keys)
             key(k);
-        int result = run(form, scr_checks_handle_key);
+        screen_result_t result = run(form, scr_checks_handle_key);
         EXPECT_EQ(result, c.result);
         ctx_->wizard_state = WIZ_CHECKS;
         scr_checks_leave(result, ctx_.get());

@@ -167,9 +167,10 @@ protected:
     }
     // Runs the screen and gives the state that its leave function picks.
     int run_and_leave(tui_form_t *form, int *result) {
-        *result = run(form, scr_components_handle_key);
+        const screen_result_t ran = run(form, scr_components_handle_key);
+        *result = ran;
         ctx_->wizard_state = WIZ_COMPONENTS;
-        scr_components_leave(*result, ctx_.get());
+        scr_components_leave(ran, ctx_.get());
         return ctx_->wizard_state;
     }
     version_t *version_ = nullptr;

@@ -11,7 +11,7 @@ namespace {
 
 struct leave_case_t {
     int state;
-    int result;
+    screen_result_t result;
     int download_only;
     int can_install;
     template_set_t template_set;
@@ -96,8 +96,8 @@ struct road_t {
     int download_only;
     int can_install;
     template_set_t template_set;
-    std::vector<std::pair<int, int>> steps;  // result, next_step left by the screen
-    std::vector<int> states;                 // the states visited, FINISHED last
+    std::vector<std::pair<screen_result_t, int>> steps;  // result, next_step left by the screen
+    std::vector<int> states;                             // the states visited, FINISHED last
 };
 
 TEST(LeaveTest, TheRoadsVisitTheirScreensInOrder) {

@@ -29,7 +29,7 @@ void release_sample() {
     g_sample.releases = releases;
 }
 
-int sample_handler(tui_widget_t *widget, int key, context_t *ctx);
+screen_result_t sample_handler(tui_widget_t *widget, int key, context_t *ctx);
 
 // A dialog over the screen: a field and the same buttons, run by the
 // widget loop inside the screen's handler.
@@ -46,7 +46,7 @@ void run_dialog(tui_form_t *under, context_t *ctx) {
 }
 
 // The handler pattern of the screens; "d" on the buttons opens the dialog.
-int sample_handler(tui_widget_t *widget, int key, context_t *ctx) {
+screen_result_t sample_handler(tui_widget_t *widget, int key, context_t *ctx) {
     if (key == 'd' && scr_is_kind(widget, TUI_KIND_BUTTON_GROUP)) {
         run_dialog(widget->form, ctx);
         return SCR_STAY;
@@ -217,7 +217,7 @@ tui_form_t *viewer() {
 
 tui_widget_t *g_modal_seen = nullptr;
 
-int viewer_handler(tui_widget_t *, int button, context_t *) {
+screen_result_t viewer_handler(tui_widget_t *, int button, context_t *) {
     g_modal_seen = g_current_modal;
     if (button < 0)
         return SCR_QUIT;

@@ -110,7 +110,7 @@ TEST_F(TemplatesTest, TemplateNamesFromTheIndexAreShownAsWritten) {
 TEST_F(TemplatesTest, TheScreensWaysOut) {
     struct way_t {
         std::vector<int> keys;
-        int result;
+        screen_result_t result;
         int state;  // after the leave function
     };
     const way_t ways[] = {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
 #include "tui/checklist.h"
 #include "tui/form.h"
@@ -56,6 +58,16 @@ TEST_F(VersionsDetailsTest, F10ShowsTheReleaseNotesFromTheRepository) {
               std::string::npos)
         << log_.text();
     EXPECT_EQ(v47_->components_set, COMPONENTS_DEFAULT);
+}
+
+TEST_F(VersionsDetailsTest, ARepositoryWithATrailingSlashGivesOneSlashBeforeTheNotes) {
+    ctx_set_field(ctx_->repository, web_server_.url("/").c_str());
+    tui_form_t *form = open();
+    ASSERT_NE(form, nullptr);
+    keys({KEY_F(10), KEY_ENTER, '\t', 'b'});
+    EXPECT_EQ(run(form, scr_versions_handle_key), SCR_BACK);
+    EXPECT_EQ(testkit::requests_once(web_server_, 1),
+              std::vector<std::string>{"GET /notes/4.7.txt 200 -"});
 }
 
 TEST_F(VersionsDetailsTest, ANotesFileThatCannotBeFetchedIsReportedAndTheScreenStays) {

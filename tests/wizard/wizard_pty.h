@@ -80,9 +80,9 @@ protected:
     }
 
     // Runs a screen's form with the widget loop and closes it.
-    int run(tui_form_t *form, screen_handler_fn_t handler) {
+    screen_result_t run(tui_form_t *form, screen_handler_fn_t handler) {
         push();
-        int result = scr_run_widgets(form, ctx_.get(), main_, handler);
+        screen_result_t result = scr_run_widgets(form, ctx_.get(), main_, handler);
         scr_screen_close(form);
         return result;
     }
