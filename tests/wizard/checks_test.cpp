@@ -286,9 +286,7 @@ TEST_F(ChecksTest, AClickOnAButtonChoosesIt) {
     host(HOST_PASSES);
     tui_form_t *form = create();
     ASSERT_NE(form, nullptr);
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(back.found()) << screen_.text();
-    click(back.y, back.x + 2);
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run(form, scr_checks_handle_key), SCR_BACK);
 }
 

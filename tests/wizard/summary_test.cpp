@@ -215,7 +215,7 @@ TEST_F(SummaryTest, TheViewerShowsTheLinesTitleAndDownloadAsTheCurrentButton) {
     EXPECT_FALSE(screen_.cell(screen_.find("[ Back ]").y, screen_.find("[ Back ]").x + 2).attrs &
                  A_REVERSE);
     // A click on a button chooses it.
-    click_on("[ Back ]");
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run_viewer(form, scr_summary_handle_button), SCR_BACK);
     EXPECT_EQ(g_summary.hotkeys, nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
