@@ -137,19 +137,10 @@ public:
     }
     // The exit status once it ended within the limit, else -1.
     int wait_for_exit(std::chrono::milliseconds limit) {
-        int status = -1;
-        bool ended = wait_until(
-            [&] {
-                int s = 0;
-                if (waitpid(pid_, &s, WNOHANG) != pid_)
-                    return false;
-                status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
-                return true;
-            },
-            limit);
-        if (ended)
+        int status = testkit::reap_within(pid_, limit);
+        if (status >= 0)
             pid_ = -1;
-        return ended ? status : -1;
+        return status;
     }
 
 private:

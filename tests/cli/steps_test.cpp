@@ -12,6 +12,7 @@
 #include "core/context.h"
 #include "core/util.h"
 #include "fixtures/log_capture.h"
+#include "fixtures/sample_text.h"
 #include "index/catalogue.h"
 
 namespace {
@@ -209,17 +210,10 @@ protected:
     std::string saved_;
 };
 
-const char *const NAMES[] = {
-    "Calivane Orvelle 4.7",
-    "modèle-web-été",
-    "漢字のテンプレート",
-    "cafe\u0301 serveur",
-    "été été été été été été été été été été été été été",
-    "a漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字",
-};
+const std::vector<std::string> NAMES = testkit::sample_names("Calivane Orvelle 4.7");
 
 TEST_F(Utf8Steps, SummariesLineTheirColumnsUpWhateverTheNames) {
-    for (const char *name : NAMES) {
+    for (const std::string &name : NAMES) {
         version_t *v = add_version("Linux", "x86_64", "4.7.0");
         v->name = name;
         v->disk_usage.archive_size = 2048;
@@ -227,8 +221,8 @@ TEST_F(Utf8Steps, SummariesLineTheirColumnsUpWhateverTheNames) {
         vec_append(ctx_->selected_versions, v);
     }
     version_t *first = vec_at<version_t>(ctx_->selected_versions, 0);
-    for (const char *name : NAMES)
-        add_template(first, name, 1);
+    for (const std::string &name : NAMES)
+        add_template(first, name.c_str(), 1);
     cli_apply_components_set(first, COMPONENTS_NONE);
     first->components_set = COMPONENTS_DEFAULT;
     testing::internal::CaptureStdout();
@@ -251,10 +245,10 @@ TEST_F(Utf8Steps, SummariesLineTheirColumnsUpWhateverTheNames) {
     std::vector<std::string> components = rows_after(install, "Components for download:");
     components.erase(components.begin() + 1);  // "Precreated template sets:"
     const table_case cases[] = {
-        {"download", rows_after(download, "Components for download:"), std::size(NAMES), 70,
+        {"download", rows_after(download, "Components for download:"), NAMES.size(), 70,
          "   Calivane Orvelle 4.7/x86_64" + std::string(16, ' ') + "(Default set)" +
              std::string(8, ' ') + "2KB"},
-        {"install", components, std::size(NAMES) + 1, 43,
+        {"install", components, NAMES.size() + 1, 43,
          "  Calivane Orvelle 4.7/x86_64" + std::string(11, ' ') + "2KB"},
     };
     for (const table_case &c : cases) {
@@ -267,10 +261,10 @@ TEST_F(Utf8Steps, SummariesLineTheirColumnsUpWhateverTheNames) {
 }
 
 TEST_F(Utf8Steps, CheckLinesFillSeventyEightColumnsWhateverTheStatus) {
-    for (const char *name : NAMES) {
+    for (const std::string &name : NAMES) {
         SCOPED_TRACE(name);
         testing::internal::CaptureStdout();
-        cli_print_check_line("Check", name);
+        cli_print_check_line("Check", name.c_str());
         const std::string line = testing::internal::GetCapturedStdout();
         const int columns = util_text_columns(name);
         EXPECT_EQ(line, "\rCheck" + std::string(std::max(0, 73 - columns), '.') + name);

@@ -7,6 +7,7 @@
 
 #include "catalogue_builder.h"
 #include "core/util.h"
+#include "fixtures/sample_text.h"
 #include "index/catalogue.h"
 
 using testkit::make_template;
@@ -99,17 +100,9 @@ protected:
     std::string saved_;
 };
 
-// Names as an index may hold them: ASCII, accented, wide, combining, and
-// longer than their column (a wide character that does not fit whole is
-// left out, and a blank takes its place).
-const std::string NAMES[] = {
-    "Web server",
-    "modèle-web-été",
-    "漢字のテンプレート",
-    "cafe\u0301 serveur",
-    "été été été été été été été été",
-    "a漢字漢字漢字漢字漢字漢字漢字漢字",
-};
+// A wide character that does not fit whole is left out, and a blank takes
+// its place.
+const std::vector<std::string> NAMES = testkit::sample_names();
 
 TEST_F(Utf8Texts, ListLinesLineUpInColumnsWhateverTheNames) {
     ptr_vector_t *templates = vec_new();
@@ -140,7 +133,7 @@ TEST_F(Utf8Texts, ListLinesLineUpInColumnsWhateverTheNames) {
         int columns;        // of every line
         std::string ascii;  // the first line, byte for byte
     };
-    const int count = static_cast<int>(std::size(NAMES));
+    const int count = static_cast<int>(NAMES.size());
     const list_case cases[] = {
         {"templates", take_lines(index_format_template_list(templates), count), 41,
          "Web server                            1KB"},
@@ -157,7 +150,7 @@ TEST_F(Utf8Texts, ListLinesLineUpInColumnsWhateverTheNames) {
             EXPECT_TRUE(whole_characters(line)) << line;
         }
     }
-    EXPECT_EQ(component_rows.size(), std::size(NAMES) + 2);
+    EXPECT_EQ(component_rows.size(), NAMES.size() + 2);
     vec_free(templates, index_template_free);
     vec_free(versions, index_version_free);
 }

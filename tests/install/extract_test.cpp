@@ -7,6 +7,7 @@
 #include <regex>
 #include <thread>
 
+#include "fixtures/poll.h"
 #include "install_fixture.h"
 #include "tui/dialogs/console_progress.h"
 
@@ -26,9 +27,7 @@ protected:
         return log_last_message();
     }
     bool wait_for_file(const std::string &path) {
-        for (int i = 0; i < 500 && !testkit::exists(path); ++i)
-            std::this_thread::sleep_for(10ms);
-        return testkit::exists(path);
+        return testkit::poll_until([&] { return testkit::exists(path); }, 5s, 10ms);
     }
     // Raises the termination flag once the archive has written its ".ready"
     // file; join the thread after the extraction returned.

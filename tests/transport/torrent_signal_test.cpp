@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "fixtures/servers.h"
 #include "fixtures/poll.h"
@@ -46,16 +45,10 @@ public:
 
     // The exit status once it has ended within the time, else -1.
     int wait_for(std::chrono::milliseconds limit) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        int status = testkit::reap_within(pid_, limit);
+        if (status >= 0)
+            pid_ = -1;
+        return status;
     }
 
 private:

@@ -321,8 +321,7 @@ TEST_F(ButtonGroupTest, Clicks) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "," << c.x);
-        screen.feed_click(c.y, c.x);
-        EXPECT_EQ(tui_read_key(other), c.key);
+        EXPECT_EQ(screen.click(other, c.y, c.x), c.key);
         EXPECT_EQ(group->current_button, c.current);
     }
     // The first hit gave the group the focus.

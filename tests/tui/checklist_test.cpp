@@ -227,8 +227,7 @@ TEST_F(CheckListTest, ClickChoosesTheRowUnderThePointer) {
         reader->focused = 1;
         list->focused = 0;
         tui_form_set_focus(form, reader);
-        screen.feed_click(c.y, c.x);
-        EXPECT_EQ(tui_read_key(reader), c.key) << c.y << "," << c.x;
+        EXPECT_EQ(screen.click(reader, c.y, c.x), c.key) << c.y << "," << c.x;
         EXPECT_EQ(tui_checklist_get_current(list), c.item >= 0 ? c.item : 10) << c.y << "," << c.x;
         EXPECT_EQ(list->top_item, 8);
         EXPECT_EQ(tui_form_get_focus(form), c.item >= 0 ? static_cast<tui_widget_t *>(list)
@@ -236,8 +235,7 @@ TEST_F(CheckListTest, ClickChoosesTheRowUnderThePointer) {
         EXPECT_EQ(tui_checklist_get_mark(list, 9), 0);  // a click changes no mark
     }
     // The click draws the list: item 9 shows as current.
-    screen.feed_click(7, 20);
-    tui_read_key(reader);
+    screen.click(reader, 7, 20);
     EXPECT_TRUE(screen.cell(7, 16).attrs & A_REVERSE);
     EXPECT_EQ(columns(7, 10, 11), "│[ ] item 9");
 }
@@ -310,8 +308,7 @@ TEST_F(CheckListTest, EmptyList) {
     tui_checklist_set_mode(list, 0, 1);
     tui_checklist_set_mark(list, 0, 1);
     EXPECT_EQ(tui_checklist_get_marks(list), nullptr);
-    screen.feed_click(1, 5);
-    EXPECT_EQ(tui_read_key(list), KEY_MOUSE);
+    EXPECT_EQ(screen.click(list, 1, 5), KEY_MOUSE);
     EXPECT_EQ(key(list, 9), 1);
     EXPECT_EQ(tui_checklist_get_items(list, nullptr), 0);
 }

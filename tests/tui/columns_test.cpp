@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/sample_text.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/lines_fixture.h"
 #include "tui/tui.h"
@@ -25,10 +26,10 @@ struct FourColumns {
     std::string shown;
 };
 
-const std::string E_ACUTE = "\xc3\xa9";        // é
-const std::string COMBINING_ACUTE = "\xcc\x81";  // U+0301
-const std::string KAN = "\xe6\xbc\xa2";         // 漢, two columns
-const std::string JI = "\xe5\xad\x97";          // 字, two columns
+using testkit::COMBINING_ACUTE;
+using testkit::E_ACUTE;
+using testkit::JI;
+using testkit::KAN;
 
 const std::vector<FourColumns> &texts() {
     static const std::vector<FourColumns> all = {

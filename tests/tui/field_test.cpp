@@ -603,15 +603,13 @@ TEST_F(FieldTest, AClickMovesTheFocusOnly) {
     second_spec.y = 4;
     tui_field_t *second = make(second_spec);
     tui_form_set_focus(form, first);
-    screen.feed_click(4, 12);
-    EXPECT_EQ(tui_read_key(first), KEY_MOUSE);
+    EXPECT_EQ(screen.click(first, 4, 12), KEY_MOUSE);
     EXPECT_EQ(tui_form_get_focus(form), second);
     EXPECT_EQ(second->focused, 1);
     EXPECT_EQ(first->focused, 0);
     EXPECT_EQ(screen.cell(4, 8).pair, 5);
     EXPECT_EQ(second->cursor_column, 0);  // the cursor did not move to the click
-    screen.feed_click(2, 3);  // on the label: not the key window
-    EXPECT_EQ(tui_read_key(second), KEY_MOUSE);
+    EXPECT_EQ(screen.click(second, 2, 3), KEY_MOUSE);  // on the label: not the key window
     EXPECT_EQ(tui_form_get_focus(form), second);
 }
 

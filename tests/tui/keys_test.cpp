@@ -7,10 +7,10 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/context.h"
+#include "fixtures/poll.h"
 #include "fixtures/tui/key_wait_hook.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
@@ -225,8 +225,8 @@ TEST_F(KeysTest, ResizeJustBeforeTheWaitIsNotLost) {
         {"to the process",
          [] {
              kill(getpid(), SIGWINCH);
-             for (int i = 0; i < 10000 && !g_resize_pending; ++i)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             testkit::poll_until([] { return g_resize_pending != 0; }, std::chrono::seconds(10),
+                                 std::chrono::milliseconds(1));
          }},
     };
     static void (*send)() = nullptr;
@@ -276,8 +276,8 @@ TEST_F(TerminateKeysTest, ASignalEndsTheWaitForAKeyHoweverItComes) {
         {"to the process",
          [] {
              kill(getpid(), SIGINT);
-             for (int i = 0; i < 10000 && !g_terminate_requested; ++i)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             testkit::poll_until([] { return g_terminate_requested != 0; },
+                                 std::chrono::seconds(10), std::chrono::milliseconds(1));
          }},
     };
     for (const auto &c : cases) {

@@ -281,12 +281,10 @@ TEST_F(LabelTest, NeverTakesTheFocusOrAKey) {
     tui_form_focus_index_set(form, 1);
     EXPECT_EQ(tui_form_focus_next(form), box);
     EXPECT_EQ(tui_form_focus_prev(form), box);
-    screen.feed_click(1, 3);
-    EXPECT_EQ(tui_read_key(box), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(box, 1, 3), TUI_KEY_CLICK);
     EXPECT_EQ(box->click_x, 3);
     tui_widget_destroy(box);
-    screen.feed_click(1, 3);
-    EXPECT_EQ(tui_read_key(label), KEY_MOUSE);
+    EXPECT_EQ(screen.click(label, 1, 3), KEY_MOUSE);
 
     EXPECT_EQ(label->ops->handle_key(label, KEY_ENTER), 0);
     EXPECT_EQ(label->exit_reason, TUI_EXIT_NONE);

@@ -32,11 +32,6 @@ protected:
         tui_form_destroy(form);
     }
 
-    int click(int y, int x) {
-        screen.feed_click(y, x);
-        return tui_read_key(left);
-    }
-
     testkit::PtyScreen screen;
     tui_form_t *form = nullptr;
     sample_widget_t *label = nullptr;
@@ -45,7 +40,8 @@ protected:
 };
 
 TEST_F(MouseTest, ClickGoesToTheWidgetUnderIt) {
-    EXPECT_EQ(click(3, 23), TUI_KEY_CLICK);  // under the label too: the label takes no focus
+    // Under the label too: the label takes no focus.
+    EXPECT_EQ(screen.click(left, 3, 23), TUI_KEY_CLICK);
     EXPECT_EQ(right->click_x, 3);
     EXPECT_EQ(right->click_y, 1);
     EXPECT_EQ(tui_form_get_focus(form), right);
@@ -56,19 +52,19 @@ TEST_F(MouseTest, ClickGoesToTheWidgetUnderIt) {
 }
 
 TEST_F(MouseTest, ClickBesideEveryWidgetChangesNothing) {
-    EXPECT_EQ(click(10, 50), KEY_MOUSE);
-    EXPECT_EQ(click(3, 11), KEY_MOUSE);  // between the boxes
+    EXPECT_EQ(screen.click(left, 10, 50), KEY_MOUSE);
+    EXPECT_EQ(screen.click(left, 3, 11), KEY_MOUSE);  // between the boxes
     EXPECT_EQ(tui_form_get_focus(form), left);
     EXPECT_EQ(left->unfocus_calls, 0);
 }
 
 TEST_F(MouseTest, AWidgetThatDeclinesTheClick) {
     right->mouse_answer = 0;
-    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(screen.click(left, 3, 25), KEY_MOUSE);
     EXPECT_EQ(right->click_x, 5);  // it was asked
     EXPECT_EQ(tui_form_get_focus(form), left);
     right->mouse_answer = KEY_MOUSE;  // took it, but reports nothing chosen
-    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(screen.click(left, 3, 25), KEY_MOUSE);
     EXPECT_EQ(tui_form_get_focus(form), right);
 }
 
@@ -79,7 +75,7 @@ TEST_F(MouseTest, AWidgetWithoutAMouseSlotStillDecides) {
     no_mouse.on_mouse = nullptr;
     right->ops = &no_mouse;
     auto *below = sample_widget_create(form, 20, 2, 8, 1, nullptr, "below", 1, 1);
-    EXPECT_EQ(click(3, 25), KEY_MOUSE);
+    EXPECT_EQ(screen.click(left, 3, 25), KEY_MOUSE);
     EXPECT_EQ(below->click_x, -1);
     EXPECT_EQ(tui_form_get_focus(form), left);
     EXPECT_EQ(left->unfocus_calls, 0);
@@ -90,15 +86,15 @@ TEST_F(MouseTest, ModalWidgetTakesEveryClick) {
     tui_form_t *dialog_form = tui_form_create(stdscr);
     auto *modal = sample_widget_create(dialog_form, 40, 10, 10, 1, nullptr, "modal", 1, 1);
     g_current_modal = modal;
-    EXPECT_EQ(click(3, 23), KEY_MOUSE);  // on a widget behind the dialog
+    EXPECT_EQ(screen.click(left, 3, 23), KEY_MOUSE);  // on a widget behind the dialog
     EXPECT_EQ(right->click_x, -1);
     EXPECT_EQ(tui_form_get_focus(form), left);
-    EXPECT_EQ(click(11, 44), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(left, 11, 44), TUI_KEY_CLICK);
     EXPECT_EQ(modal->click_x, 4);
     EXPECT_EQ(modal->click_y, 1);
     EXPECT_EQ(left->unfocus_calls, 0);  // no focus change for a modal click
     modal->mouse_answer = 0;
-    EXPECT_EQ(click(11, 44), KEY_MOUSE);
+    EXPECT_EQ(screen.click(left, 11, 44), KEY_MOUSE);
     tui_widget_destroy(modal);
     EXPECT_EQ(g_current_modal, nullptr);  // no pointer to a destroyed widget
     tui_form_destroy(dialog_form);
@@ -107,13 +103,11 @@ TEST_F(MouseTest, ModalWidgetTakesEveryClick) {
 TEST_F(MouseTest, OnlyAClickChooses) {
     // A press or a release that curses could not pair into a click.
     for (mmask_t state : {BUTTON1_PRESSED, BUTTON1_RELEASED}) {
-        screen.feed_click(3, 23, state);
-        EXPECT_EQ(tui_read_key(left), KEY_MOUSE) << state;
+        EXPECT_EQ(screen.click(left, 3, 23, state), KEY_MOUSE) << state;
         EXPECT_EQ(right->click_x, -1) << state;
         EXPECT_EQ(tui_form_get_focus(form), left) << state;
     }
-    screen.feed_click(3, 23, BUTTON1_DOUBLE_CLICKED);
-    EXPECT_EQ(tui_read_key(left), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(left, 3, 23, BUTTON1_DOUBLE_CLICKED), TUI_KEY_CLICK);
     EXPECT_EQ(tui_form_get_focus(form), right);
 }
 

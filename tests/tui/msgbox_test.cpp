@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "fixtures/poll.h"
 #include "fixtures/tui/button_hooks.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
@@ -52,10 +52,8 @@ protected:
         return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
     }
     bool bell_after(int before) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (bells() <= before && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return bells() > before;
+        return testkit::poll_until([&] { return bells() > before; }, std::chrono::seconds(5),
+                                   std::chrono::milliseconds(2));
     }
 
     testkit::PtyScreen screen{25, 80};
@@ -281,8 +279,7 @@ TEST_F(MsgboxTest, ClicksWhileModal) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "," << c.x);
-        screen.feed_click(c.y, c.x);
-        EXPECT_EQ(tui_read_key(box), c.key);
+        EXPECT_EQ(screen.click(box, c.y, c.x), c.key);
         EXPECT_EQ(box->current_button, c.current);
         EXPECT_TRUE(highlighted(13, box->buttons.x[c.current] + 29));  // shown at once
     }

@@ -471,8 +471,7 @@ TEST_F(PagerKeys, AClickChoosesAButton) {
     // Clicks beside the buttons and outside the pager change nothing.
     EXPECT_EQ(tui_pager_on_mouse(pager, help + 9, 22, BUTTON1_CLICKED), KEY_MOUSE);
     EXPECT_EQ(tui_pager_on_mouse(pager, help, 21, BUTTON1_CLICKED), KEY_MOUSE);
-    screen.feed_click(5, 5);
-    EXPECT_EQ(tui_read_key(pager), KEY_MOUSE);
+    EXPECT_EQ(screen.click(pager, 5, 5), KEY_MOUSE);
     EXPECT_EQ(pager->current_button, 0);
 }
 
@@ -685,8 +684,7 @@ TEST_F(PagerTest, AnEmptyPagerDrawsTakesKeysAndGoes) {
     pager->ops->draw(pager, 1);
     EXPECT_EQ(run_bells(pager, {KEY_DOWN, KEY_UP, 'G', KEY_NPAGE, 9, ' '}), 1);
     tui_modal_scope modal(pager);
-    screen.feed_click(6, 3);
-    EXPECT_EQ(tui_read_key(pager), KEY_MOUSE);
+    EXPECT_EQ(screen.click(pager, 6, 3), KEY_MOUSE);
     set(pager, {});
     pager->ops->draw(pager, 1);
     screen.type("xy\x1b");  // a key for each popup, Escape for the jump

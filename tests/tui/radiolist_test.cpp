@@ -160,8 +160,7 @@ TEST_F(RadioListTest, ClickChoosesTheRowUnderThePointer) {
         reader->focused = 1;
         list->focused = 0;
         tui_form_set_focus(form, reader);
-        screen.feed_click(c.y, c.x);
-        EXPECT_EQ(tui_read_key(reader), c.key) << c.y << "," << c.x;
+        EXPECT_EQ(screen.click(reader, c.y, c.x), c.key) << c.y << "," << c.x;
         int item = c.item >= 0 ? c.item : 8;
         EXPECT_EQ(tui_radiolist_get_current(list), item) << c.y << "," << c.x;
         EXPECT_EQ(tui_radiolist_get_selected(list), item) << c.y << "," << c.x;
@@ -175,12 +174,10 @@ TEST_F(RadioListTest, ClickOnAWizardList) {
     tui_radiolist_t *list = make(2, 3, 2, 30, {"  Download and install", "  Download only"});
     ASSERT_NE(list, nullptr);
     tui_form_refresh(form);
-    screen.feed_click(4, 20);
-    EXPECT_EQ(tui_read_key(list), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(list, 4, 20), TUI_KEY_CLICK);
     EXPECT_EQ(tui_radiolist_get_current(list), 1);
     EXPECT_EQ(tui_radiolist_get_selected(list), 1);
-    screen.feed_click(5, 20);  // the row below the list
-    EXPECT_EQ(tui_read_key(list), KEY_MOUSE);
+    EXPECT_EQ(screen.click(list, 5, 20), KEY_MOUSE);  // the row below the list
     EXPECT_EQ(tui_radiolist_get_selected(list), 1);
 }
 
@@ -255,8 +252,7 @@ TEST_F(RadioListTest, EmptyList) {
     EXPECT_EQ(this->bells() - bells, 5);  // the page keys, the arrows and Down
     EXPECT_EQ(tui_radiolist_get_selected(list), 0);
     EXPECT_EQ(tui_radiolist_get_current(list), 0);
-    screen.feed_click(3, 5);
-    EXPECT_EQ(tui_read_key(list), KEY_MOUSE);
+    EXPECT_EQ(screen.click(list, 3, 5), KEY_MOUSE);
     char *out[1] = {nullptr};
     EXPECT_EQ(tui_radiolist_get_items(list, out), 0);
     EXPECT_EQ(out[0], nullptr);

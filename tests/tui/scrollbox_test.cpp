@@ -458,8 +458,7 @@ TEST_F(ScrollboxTest, AnEmptyBoxDrawsTakesKeysAndGoes) {
     EXPECT_EQ(bells_for(box, {KEY_DOWN, KEY_UP, KEY_RIGHT, KEY_NPAGE, 'G', KEY_END}), 4);
     EXPECT_EQ(box->view.top_line, 0);
     EXPECT_EQ(box->view.left_offset, 0);
-    screen.feed_click(1, 1);
-    EXPECT_EQ(tui_read_key(box), KEY_MOUSE);  // nothing to scroll: not focusable
+    EXPECT_EQ(screen.click(box, 1, 1), KEY_MOUSE);  // nothing to scroll: not focusable
     tui_scrollbox_jump_to(box, TUI_POS_BOTTOM);
     tui_scrollbox_trim(box, 0, 3);
     tui_widget_destroy(box);
@@ -499,10 +498,8 @@ TEST_F(ScrollboxTest, AClickFocusesABoxWithSomethingToScroll) {
     set(scrolls, numbered(30));
     tui_form_refresh(form);
     tui_form_set_focus(form, fits);
-    screen.feed_click(2, 5);  // on the box whose lines all show
-    EXPECT_EQ(tui_read_key(fits), KEY_MOUSE);
-    screen.feed_click(2, 45);
-    EXPECT_EQ(tui_read_key(fits), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(fits, 2, 5), KEY_MOUSE);  // on the box whose lines all show
+    EXPECT_EQ(screen.click(fits, 2, 45), TUI_KEY_CLICK);
     EXPECT_EQ(tui_form_get_focus(form), scrolls);
     // The click itself moves nothing.
     EXPECT_EQ(key(scrolls, TUI_KEY_CLICK), 0);

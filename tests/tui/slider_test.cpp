@@ -294,14 +294,12 @@ TEST_F(SliderTest, ClickTakesTheFocusOnlyWhenFocusable) {
     tui_slider_t *slider = keyed();
     ASSERT_NE(slider, nullptr);
     tui_form_set_focus(form, other);
-    screen.feed_click(0, 5);
-    EXPECT_EQ(tui_read_key(other), TUI_KEY_CLICK);
+    EXPECT_EQ(screen.click(other, 0, 5), TUI_KEY_CLICK);
     EXPECT_EQ(tui_form_get_focus(form), slider);
     tui_slider_t *bar = progress_bar();
     ASSERT_NE(bar, nullptr);
     tui_form_set_focus(form, other);
-    screen.feed_click(5, 20);
-    EXPECT_EQ(tui_read_key(other), KEY_MOUSE);
+    EXPECT_EQ(screen.click(other, 5, 20), KEY_MOUSE);
     EXPECT_EQ(tui_form_get_focus(form), other);
 }
 

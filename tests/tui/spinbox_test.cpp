@@ -298,14 +298,18 @@ TEST_F(SpinboxTest, ClickTakesTheFocus) {
     tui_spinbox_t *spinbox = jump();
     ASSERT_NE(spinbox, nullptr);
     tui_form_set_focus(form, other);
-    screen.feed_click(12, 42);
-    EXPECT_EQ(tui_read_key(other), TUI_KEY_CLICK);
-    EXPECT_EQ(tui_form_get_focus(form), spinbox);
-    screen.feed_click(10, 33);  // its box counts too
-    EXPECT_EQ(tui_read_key(spinbox), TUI_KEY_CLICK);
-    screen.feed_click(20, 60);
-    EXPECT_EQ(tui_read_key(spinbox), KEY_MOUSE);
-    EXPECT_EQ(tui_form_get_focus(form), spinbox);
+    const struct {
+        tui_widget_t *reader;  // the widget with the focus
+        int y, x, key;
+    } clicks[] = {
+        {other, 12, 42, TUI_KEY_CLICK},
+        {spinbox, 10, 33, TUI_KEY_CLICK},  // its box counts too
+        {spinbox, 20, 60, KEY_MOUSE},      // beside it: the focus stays
+    };
+    for (const auto &c : clicks) {
+        EXPECT_EQ(screen.click(c.reader, c.y, c.x), c.key) << c.y << "," << c.x;
+        EXPECT_EQ(tui_form_get_focus(form), spinbox) << c.y << "," << c.x;
+    }
 }
 
 TEST_F(SpinboxTest, MoveEraseAndRedraw) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/sample_text.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/tui.h"
 
@@ -66,12 +67,12 @@ inline std::string cells(const testkit::PtyScreen &screen, int y, int x, int n) 
 // Characters that are not ASCII, and the keys that type them as the key
 // reader gives them: a character up to 255 as itself, any other ORed with
 // TUI_KEY_WIDE_CHAR.
-const std::string E_ACUTE = "\xc3\xa9";          // é
-const std::string O_UMLAUT = "\xc3\xb6";         // ö
-const std::string EURO = "\xe2\x82\xac";         // €
-const std::string COMBINING_ACUTE = "\xcc\x81";  // U+0301
-const std::string KAN = "\xe6\xbc\xa2";          // 漢, two columns
-const std::string JI = "\xe5\xad\x97";           // 字, two columns
+using testkit::COMBINING_ACUTE;
+using testkit::E_ACUTE;
+using testkit::EURO;
+using testkit::JI;
+using testkit::KAN;
+using testkit::O_UMLAUT;
 constexpr int KEY_E_ACUTE = 0xe9;
 constexpr int KEY_O_UMLAUT = 0xf6;
 constexpr int KEY_EURO = 0x20ac | TUI_KEY_WIDE_CHAR;

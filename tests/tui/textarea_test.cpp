@@ -454,15 +454,14 @@ TEST_F(TextAreaTest, AClickTakesTheFocusAndMovesNothing) {
     tui_textarea_t *right = make(right_spec);
     tui_textarea_set_text(right, "abc");
     tui_form_set_focus(form, left);
-    screen.feed_click(2, 30);  // on the box: the whole window takes clicks
-    EXPECT_EQ(tui_read_key(left), TUI_KEY_CLICK);
+    // On the box: the whole window takes clicks.
+    EXPECT_EQ(screen.click(left, 2, 30), TUI_KEY_CLICK);
     EXPECT_EQ(tui_form_get_focus(form), right);
     EXPECT_EQ(right->focused, 1);
     EXPECT_EQ(right->cursor_column, 3);
     EXPECT_EQ(getcury(curscr), 3);  // the focus slot put the cursor back
     EXPECT_EQ(getcurx(curscr), 34);
-    screen.feed_click(20, 70);
-    EXPECT_EQ(tui_read_key(right), KEY_MOUSE);
+    EXPECT_EQ(screen.click(right, 20, 70), KEY_MOUSE);
     EXPECT_EQ(tui_form_get_focus(form), right);
 }
 

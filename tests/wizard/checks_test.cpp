@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "checks_screen_fixture.h"
+#include "fixtures/poll.h"
 #include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
 #include "tui/scrollbox.h"
@@ -285,9 +286,7 @@ TEST_F(ChecksTest, AClickOnAButtonChoosesIt) {
     host(HOST_PASSES);
     tui_form_t *form = create();
     ASSERT_NE(form, nullptr);
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(back.found()) << screen_.text();
-    click(back.y, back.x + 2);
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run(form, scr_checks_handle_key), SCR_BACK);
 }
 
@@ -431,9 +430,8 @@ TEST_F(ChecksFetchTest, AStalledFetchIsCancelledAndNotStartedAgain) {
             asked = screen_.wait_for_output("Cancel download?", 20000);
             screen_.type("\x1bOD\r");
         }
-        for (int i = 0; i < 300 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done)
+        if (!testkit::poll_until([&] { return done.load(); }, std::chrono::seconds(30),
+                                 std::chrono::milliseconds(100)))
             silent.stop();
     });
     tui_form_t *form = create();

@@ -256,11 +256,8 @@ TEST_F(ComponentsTest, TheSetsLeadOnWithTheirMarks) {
 TEST_F(ComponentsTest, AClickOnARowSelectsItAndOnAButtonChoosesIt) {
     tui_form_t *form = create();
     ASSERT_NE(form, nullptr);
-    testkit::ScreenPos full = screen_.find("( ) Full");
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(full.found() && back.found()) << screen_.text();
-    click(full.y, full.x + 6);
-    click(back.y, back.x + 2);
+    ASSERT_TRUE(click_on("( ) Full", 6));
+    ASSERT_TRUE(click_on("[ Back ]"));
     int result = 0;
     EXPECT_EQ(run_and_leave(form, &result), WIZ_WELCOME);
     EXPECT_EQ(ctx_->template_set, TEMPLATE_SET_FULL);

@@ -99,8 +99,9 @@ TEST_F(InstallScreenTest, BackLeadsToTheSummaryAndQuitAsksFirst) {
         tui_form_refresh(form);
         for (int k : c.keys)
             key(k);
-        if (c.click != nullptr)
-            click_on(c.click);
+        if (c.click != nullptr) {
+            ASSERT_TRUE(click_on(c.click));
+        }
         EXPECT_EQ(run_viewer(form, scr_install_handle_button), SCR_BACK) << c.keys.front();
         EXPECT_EQ(g_install.hotkeys, nullptr);
         scr_install_leave(SCR_BACK, ctx_.get());

@@ -124,10 +124,8 @@ TEST_F(RunLoopTest, TabMovesTheFocusSoHotkeysReachTheButtons) {
 TEST_F(RunLoopTest, AClickOnAButtonChoosesItAndOneBesideEveryWidgetDoesNothing) {
     tui_form_t *form = sample(true);
     tui_form_refresh(form);
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(back.found()) << screen_.text();
     click(24, 79);
-    click(back.y, back.x + 2);
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run(form, sample_handler), SCR_BACK);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/disk.h"
+#include "fixtures/sample_text.h"
 #include "wizard/look.h"
 #include "wizard/screen_summary.h"
 #include "viewer_screens.h"
@@ -214,7 +215,7 @@ TEST_F(SummaryTest, TheViewerShowsTheLinesTitleAndDownloadAsTheCurrentButton) {
     EXPECT_FALSE(screen_.cell(screen_.find("[ Back ]").y, screen_.find("[ Back ]").x + 2).attrs &
                  A_REVERSE);
     // A click on a button chooses it.
-    click_on("[ Back ]");
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run_viewer(form, scr_summary_handle_button), SCR_BACK);
     EXPECT_EQ(g_summary.hotkeys, nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
@@ -272,18 +273,6 @@ TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
     EXPECT_EQ(scr_screen_open_count(), 0);
 }
 
-// Names as an index may hold them: ASCII first, accented, wide, combining,
-// longer than their column, and markup that must show as written.
-const char *const NAMES[] = {
-    "Web server",
-    "modèle-web-été",
-    "漢字のテンプレート",
-    "cafe\u0301 serveur",
-    "été été été été été été été été",
-    "a漢字漢字漢字漢字漢字漢字漢字漢字",
-    "x</5>y <C>z",
-};
-
 // The rows of both roads' tables, drawn in the viewer: each row is found by
 // its size (11KB for the first name, 12KB for the next, ...), and the sizes
 // and set labels stand in the same terminal columns whatever the names.
@@ -300,7 +289,8 @@ TEST_F(SummaryTest, RowsLineUpOnTheTerminalWhateverTheNames) {
         }
         return -1;
     };
-    const int count = static_cast<int>(std::size(NAMES));
+    const std::vector<std::string> names = testkit::sample_names();
+    const int count = static_cast<int>(names.size());
     struct road_case {
         int download_only;
         std::vector<std::string> columns;  // texts that stand in every row
@@ -312,14 +302,14 @@ TEST_F(SummaryTest, RowsLineUpOnTheTerminalWhateverTheNames) {
         if (road.download_only) {
             ctx_->download_only = 1;
             for (int i = 0; i < count; ++i) {
-                version_t *v = add_version("Linux", NAMES[i], (11 + i) * KB);
+                version_t *v = add_version("Linux", names[i].c_str(), (11 + i) * KB);
                 v->components_set = COMPONENTS_DEFAULT;
                 vec_append(ctx_->selected_versions, v);
             }
         } else {
             version_t *v = add_version("Linux", "Calivane Orvelle 4.7", 300 * KB);
             for (int i = 0; i < count; ++i)
-                add_template(v->templates, NAMES[i], (11 + i) * KB, 1);
+                add_template(v->templates, names[i].c_str(), (11 + i) * KB, 1);
             ctx_->download_only = 0;
             vec_append(ctx_->selected_versions, v);
         }
@@ -330,16 +320,16 @@ TEST_F(SummaryTest, RowsLineUpOnTheTerminalWhateverTheNames) {
         std::vector<int> first;
         for (int i = 0; i < count; ++i) {
             const int y = screen_.find(" " + std::to_string(11 + i) + "KB").y;
-            ASSERT_GE(y, 0) << NAMES[i] << "\n" << screen_.text();
+            ASSERT_GE(y, 0) << names[i] << "\n" << screen_.text();
             for (size_t c = 0; c < road.columns.size(); ++c) {
                 const int x = x_of(y, road.columns[c]);
                 if (i == 0)
                     first.push_back(x);
                 else
-                    EXPECT_EQ(x, first[c]) << NAMES[i] << "\n" << screen_.text();
+                    EXPECT_EQ(x, first[c]) << names[i] << "\n" << screen_.text();
             }
             // Markup in a name draws nothing of its own.
-            EXPECT_EQ(screen_.cell(y, x_of(y, "KB")).pair, screen_.cell(y, 2).pair) << NAMES[i];
+            EXPECT_EQ(screen_.cell(y, x_of(y, "KB")).pair, screen_.cell(y, 2).pair) << names[i];
         }
         scr_screen_close(form);
         vec_resize(ctx_->selected_versions, 0);

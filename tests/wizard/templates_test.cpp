@@ -225,11 +225,8 @@ TEST_F(TemplatesTest, AVersionWithoutTemplatesOffersOnlyTheButtons) {
 TEST_F(TemplatesTest, AClickOnARowTogglesAndTheScreenStoresIt) {
     tui_form_t *form = open(v47_, 0);
     ASSERT_NE(form, nullptr);
-    testkit::ScreenPos mail = screen_.find("Mail server");
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(mail.found() && back.found()) << screen_.text();
-    click(mail.y, mail.x);
-    click(back.y, back.x + 2);
+    ASSERT_TRUE(click_on("Mail server", 0));
+    ASSERT_TRUE(click_on("[ Back ]"));
     EXPECT_EQ(run(form, scr_templates_handle_key), SCR_BACK);
     EXPECT_EQ(selected(v47_), (std::vector<int>{1, 1, 0}));
 }

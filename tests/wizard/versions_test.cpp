@@ -265,11 +265,8 @@ TEST_F(VersionsTest, AClickOnARowActsAsSpaceAndOnAButtonChoosesIt) {
     detect_host();
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
-    testkit::ScreenPos row = screen_.find("4.6.1 w2k3");
-    testkit::ScreenPos back = screen_.find("[ Back ]");
-    ASSERT_TRUE(row.found() && back.found()) << screen_.text();
-    click(row.y, row.x + 3);
-    click(back.y, back.x + 3);
+    ASSERT_TRUE(click_on("4.6.1 w2k3", 3));
+    ASSERT_TRUE(click_on("[ Back ]", 3));
     EXPECT_EQ(run(form, scr_versions_handle_key), SCR_BACK);
     EXPECT_EQ(windows_->components_set, COMPONENTS_FULL);
     EXPECT_EQ(v47_->components_set, COMPONENTS_DEFAULT);

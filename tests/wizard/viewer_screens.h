@@ -84,12 +84,6 @@ protected:
         scr_screen_close(form);
         return result;
     }
-    // A button of the viewer drawn on the screen, clicked.
-    void click_on(const std::string &label) {
-        testkit::ScreenPos at = screen_.find(label);
-        ASSERT_TRUE(at.found()) << label << "\n" << screen_.text();
-        click(at.y, at.x + 2);
-    }
     std::string version_dir(const char *platform, const std::string &arch) const {
         return std::string(ctx_->download_dir) + "/" + platform + "/" + arch;
     }

@@ -61,6 +61,18 @@ protected:
             key(c);
     }
     void click(int y, int x) { script_.push_back({KEY_MOUSE, y, x}); }
+    // A click on the cell dx columns into a text drawn on the screen (a
+    // button's label by default); false, and the screen shown, when the
+    // text is not there.
+    bool click_on(const std::string &text, int dx = 2) {
+        testkit::ScreenPos at = screen_.find(text);
+        if (!at.found()) {
+            ADD_FAILURE() << text << " is not on the screen\n" << screen_.text();
+            return false;
+        }
+        click(at.y, at.x + dx);
+        return true;
+    }
     void push() {
         for (auto it = script_.rbegin(); it != script_.rend(); ++it) {
             if (it->y >= 0)

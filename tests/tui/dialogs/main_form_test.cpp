@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fixtures/tui/pty_screen.h"
 #include "tui/dialogs/ui.h"
@@ -36,8 +37,9 @@ public:
     Descriptor7(const Descriptor7 &) = delete;
     Descriptor7 &operator=(const Descriptor7 &) = delete;
 
-    // The new descriptor is made while 7 is still taken, so it lands
-    // elsewhere, and then takes its place.
+    // The new descriptors are moved above 7 before one takes its place:
+    // with 7 free and the numbers below it held (a test program started
+    // with descriptors open), one would be made on 7 itself.
     void put(what_t what) {
         int pair[2] = {-1, -1};
         if (what == SOCKET)
@@ -46,6 +48,8 @@ public:
             ASSERT_EQ(pipe(pair), 0);
         else if (what == FILE)
             pair[0] = open("/dev/null", O_RDONLY);
+        for (int &fd : pair)
+            fd = above_7(fd);
         clear();
         if (pair[0] >= 0) {
             ASSERT_EQ(dup2(pair[0], 7), 7);
@@ -55,6 +59,14 @@ public:
     }
 
 private:
+    static int above_7(int fd) {
+        if (fd < 0 || fd > 7)
+            return fd;
+        int moved = fcntl(fd, F_DUPFD, 8);
+        close(fd);
+        return moved;
+    }
+
     void clear() {
         close(7);
         if (peer_ >= 0)
@@ -100,10 +112,44 @@ testkit::PtyOptions bare_terminal() {
 
 class MainFormTest : public ::testing::Test {
 protected:
+    void check_mouse_connection();
+
     Descriptor7 fd7;
     TermVariable term;
     testkit::PtyScreen screen{bare_terminal()};
 };
+
+// The numbers below 7 that the process has free, held while the object
+// lasts: as in a test program started with descriptors 3 to 6 open (a
+// shell's redirections, a CI runner's).
+class DescriptorsBelow7 {
+public:
+    DescriptorsBelow7() {
+        for (;;) {
+            int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            if (fd >= 7) {
+                close(fd);
+                break;
+            }
+            held_.push_back(fd);
+        }
+    }
+    ~DescriptorsBelow7() {
+        for (int fd : held_)
+            close(fd);
+    }
+    DescriptorsBelow7(const DescriptorsBelow7 &) = delete;
+    DescriptorsBelow7 &operator=(const DescriptorsBelow7 &) = delete;
+
+private:
+    std::vector<int> held_;
+};
+
+// The main form's tests with every number below 7 taken before the test
+// takes 7 (the base comes first).
+class MainFormBelow7TakenTest : private DescriptorsBelow7, public MainFormTest {};
 
 TEST_F(MainFormTest, TitleAndKeyHelpOverTheScreen) {
     set_escdelay(1000);
@@ -153,7 +199,7 @@ TEST_F(MainFormTest, TheKeyHelpGoesToTheNewBottomRow) {
     }
 }
 
-TEST_F(MainFormTest, TheMouseConnection) {
+void MainFormTest::check_mouse_connection() {
     const struct {
         const char *term;
         Descriptor7::what_t fd7;
@@ -180,6 +226,10 @@ TEST_F(MainFormTest, TheMouseConnection) {
         ui_screen_release(form);
     }
 }
+
+TEST_F(MainFormTest, TheMouseConnection) { check_mouse_connection(); }
+
+TEST_F(MainFormBelow7TakenTest, TheMouseConnection) { check_mouse_connection(); }
 
 testkit::PtyOptions colourless_terminal() {
     testkit::PtyOptions options = bare_terminal();
