@@ -200,8 +200,7 @@ tui_pager_t *tui_pager_create(tui_form_t *form, int x, int y, int height, int wi
     height = tui_resolve_size(getmaxy(parent), height, 0);
     width = tui_resolve_size(getmaxx(parent), width, 0);
     button_count = std::max(button_count, 0);
-    pager->window.reset(tui_frame_open(parent, &x, &y, width, height, 0));
-    if (!pager->window ||
+    if (tui_frame_make(pager, parent, &x, &y, width, height, TUI_FRAME_WINDOW) != 0 ||
         tui_button_row_init(&pager->buttons, buttons, button_count) != 0) {
         tui_widget_destroy(pager);
         return nullptr;
@@ -210,27 +209,16 @@ tui_pager_t *tui_pager_create(tui_form_t *form, int x, int y, int height, int wi
     long long used = 0LL + tui_button_row_width(&pager->buttons) + button_count;
     int gap = static_cast<int>((width - used) / (button_count + 1));
     tui_button_row_place_line(&pager->buttons, height - 2, gap + 1, gap);
-    pager->parent_window = parent;
-    pager->key_window = pager->window.get();
     pager->highlight = highlight;
-    pager->box_height = height;
     pager->view_width = width - 2;
     pager->view.line_count = -1;
-    pager->shadow = shadow;
     fit_rows(pager);
-    if (shadow) {
-        pager->shadow_window.reset(tui_frame_shadow(parent, x, y, width + 1, height, 0));
-        if (!pager->shadow_window) {
-            tui_widget_destroy(pager);
-            return nullptr;
-        }
-    }
-    bind_keys(pager);
-    if (tui_form_register(form, TUI_KIND_PAGER, pager) != 0) {
+    if (tui_frame_make_shadow(pager, shadow, x, y, TUI_FRAME_WINDOW, width + 1) != 0) {
         tui_widget_destroy(pager);
         return nullptr;
     }
-    return pager;
+    bind_keys(pager);
+    return tui_frame_register(form, pager) == 0 ? pager : nullptr;
 }
 
 int tui_pager_set(tui_pager_t *pager, const char *title, const char *const *lines, int count,
@@ -442,10 +430,7 @@ void tui_pager_move(tui_widget_t *widget, int x, int y, int relative, int refres
     tui_pager_t *pager = self(widget);
     if (pager == nullptr)
         return;
-    int width = pager->view_width + 2;
-    tui_frame_move_shadowed(pager->parent_window, pager->window.get(), &pager->shadow_window,
-                            pager->shadow, width, pager->box_height, x, y, relative, {},
-                            width + 1);
+    tui_frame_move_shadowed(pager, x, y, relative, {}, pager->box_width + 1);
     if (refresh)
         tui_pager_draw(pager, pager->boxed);
 }
