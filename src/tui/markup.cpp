@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text_char.h"
 #include "tui/markup.h"
 
 namespace {
@@ -273,11 +274,11 @@ std::string tui_markup_outside(std::string_view text) {
     row.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const util_utf8_t u = util_utf8_at(text, i);
         if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f')
             row += ' ';
-        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
-            ++i;  // a C1 control in UTF-8
+        else if (u.code >= 0x80 && u.code <= 0x9f)
+            i += u.size - 1;  // a C1 control in UTF-8
         else if (c >= 0x20 && c != 0x7f)
             row += c;
     }
