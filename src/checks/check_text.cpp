@@ -6,22 +6,12 @@
 
 #include "checks/checks.h"
 #include "core/context.h"
-
-std::string check_cut(std::string_view text, size_t limit) {
-    if (text.size() <= limit)
-        return std::string(text);
-    size_t len = limit;
-    // Back off continuation bytes so a multi-byte character is kept whole or
-    // left out.
-    while (len > 0 && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80)
-        --len;
-    return std::string(text.substr(0, len));
-}
+#include "core/text_char.h"
 
 void check_write_status(char *status, size_t status_size, std::string_view text, size_t limit) {
     if (status == nullptr || status_size == 0)
         return;
-    std::string cut = check_cut(text, std::min(limit, status_size - 1));
+    std::string cut = util_text_cut(text, std::min(limit, status_size - 1));
     memcpy(status, cut.data(), cut.size());
     status[cut.size()] = '\0';
 }

@@ -6,11 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The first limit bytes of the text at most, never splitting a UTF-8
-// character.
-std::string check_cut(std::string_view text, size_t limit);
 // Copies the text into the caller's status buffer, cut to limit and to the
-// buffer's size.
+// buffer's size by util_text_cut.
 void check_write_status(char *status, size_t status_size, std::string_view text,
                         size_t limit = static_cast<size_t>(-1));
 // A value on a check's line: bold in the wizard.

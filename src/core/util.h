@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/text_char.h"
 
 std::string util_format_size(long double value, int width, const char *suffix);
 std::string util_format_rate(long double value, int width, const char *suffix);
@@ -48,18 +49,6 @@ void util_free_lines(char **lines);
 // The URL or proxy text with the password of a "user:password@" part shown as
 // "***"; every text that may carry one goes through this before it is shown.
 std::string util_mask_url_password(std::string_view url);
-
-// Terminal columns of UTF-8 text in the current locale: each character takes
-// what wcwidth gives (a combining one none, a wide one two); a byte that
-// starts no character, or a control, takes one (a terminal shows "?").
-int util_text_columns(std::string_view text);
-// The bytes of the longest start of text that takes at most columns columns,
-// never ending inside a character nor between one and the combining
-// characters that follow it.
-size_t util_text_fit(std::string_view text, int columns);
-// text cut to columns and padded with blanks to exactly that many: printf's
-// "%-N.Ns" counted in columns instead of bytes.
-std::string util_text_pad(std::string_view text, int columns);
 
 // Text from outside (a server's words, a name from a torrent or an index)
 // with every control character shown as "?": C0, DEL, and C1 both UTF-8

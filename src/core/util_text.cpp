@@ -1,9 +1,8 @@
-// Text helpers: line measures, terminal columns, bounded copies, reading
-// lines, masking and the filter for outside text.
+// Text helpers: line measures, bounded copies, reading lines, masking and
+// the filter for outside text. Characters and columns: text_char.cpp.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 #include "core/util.h"
@@ -82,114 +81,22 @@ std::string util_mask_url_password(std::string_view url) {
     return masked;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence of two or more bytes at text[i], or
-// 0 when none starts there (no overlong forms, surrogates or code points
-// above U+10FFFF).
-size_t utf8_sequence_len(std::string_view text, size_t i, unsigned *code_point) {
-    struct lead_t {
-        unsigned char first, last;  // the lead bytes of this length
-        size_t len;
-        unsigned bits, min;  // payload bits of the lead; the smallest code point
-    };
-    constexpr lead_t LEADS[] = {
-        {.first = 0xc2, .last = 0xdf, .len = 2, .bits = 0x1f, .min = 0x80},
-        {.first = 0xe0, .last = 0xef, .len = 3, .bits = 0x0f, .min = 0x800},
-        {.first = 0xf0, .last = 0xf4, .len = 4, .bits = 0x07, .min = 0x10000},
-    };
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    for (const auto &lead : LEADS) {
-        if (byte(i) < lead.first || byte(i) > lead.last)
-            continue;
-        if (i + lead.len > text.size())
-            return 0;
-        unsigned cp = byte(i) & lead.bits;
-        for (size_t k = 1; k < lead.len; ++k) {
-            if ((byte(i + k) & 0xc0) != 0x80)
-                return 0;
-            cp = (cp << 6) | (byte(i + k) & 0x3f);
-        }
-        if (cp < lead.min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
-            return 0;
-        *code_point = cp;
-        return lead.len;
-    }
-    return 0;
-}
-
-}  // namespace
-
 std::string util_sanitize_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned cp = 0;
-        if (size_t len = c >= 0x80 ? utf8_sequence_len(text, i, &cp) : 0; len > 0) {
-            if (cp <= 0x9f)
+        if (const util_utf8_t u = util_utf8_at(text, i); c >= 0x80 && u.code >= 0) {
+            if (u.code <= 0x9f)
                 out += '?';
             else
-                out.append(text.substr(i, len));
-            i += len;
+                out.append(text.substr(i, u.size));
+            i += u.size;
             continue;
         }
         // A terminal in an 8-bit mode takes raw 0x80-0x9f for controls too.
         out += c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) ? '?' : static_cast<char>(c);
         ++i;
     }
-    return out;
-}
-
-namespace {
-
-// The character at text[i]: its length in bytes and the columns it takes.
-struct text_char_t {
-    size_t len;
-    int columns;
-};
-
-text_char_t char_at(std::string_view text, size_t i, std::mbstate_t *state) {
-    wchar_t c = 0;
-    const size_t used = std::mbrtowc(&c, text.data() + i, text.size() - i, state);
-    if (used == 0 || used > text.size() - i) {
-        *state = std::mbstate_t{};
-        return {.len = 1, .columns = 1};
-    }
-    const int width = wcwidth(c);
-    return {.len = used, .columns = width < 0 ? 1 : width};
-}
-
-}  // namespace
-
-int util_text_columns(std::string_view text) {
-    int columns = 0;
-    std::mbstate_t state{};
-    for (size_t i = 0; i < text.size();) {
-        const text_char_t c = char_at(text, i, &state);
-        columns += c.columns;
-        i += c.len;
-    }
-    return columns;
-}
-
-size_t util_text_fit(std::string_view text, int columns) {
-    int used = 0;
-    size_t fit = 0;
-    std::mbstate_t state{};
-    for (size_t i = 0; i < text.size();) {
-        const text_char_t c = char_at(text, i, &state);
-        if (used + c.columns > columns)
-            break;
-        used += c.columns;
-        i += c.len;
-        fit = i;
-    }
-    return fit;
-}
-
-std::string util_text_pad(std::string_view text, int columns) {
-    std::string out(text.substr(0, util_text_fit(text, columns)));
-    out.append(static_cast<size_t>(std::max(0, columns - util_text_columns(out))), ' ');
     return out;
 }

@@ -128,29 +128,18 @@ tui_button_group_t *tui_button_group_create(tui_form_t *form, int x, int y, int 
                                               group->column_widths);
     int box_width = provisional < INT_MAX ? provisional + 1 : provisional;
     tui_frame_cut(parent, &box_width, &box_height);
-    group->window.reset(tui_frame_open(parent, &x, &y, box_width, box_height, 0));
-    if (!group->window) {
+    if (tui_frame_make(group, parent, &x, &y, box_width, box_height, TUI_FRAME_WINDOW) != 0) {
         tui_widget_destroy(group);
         return nullptr;
     }
-    group->parent_window = parent;
-    group->key_window = group->window.get();
-    group->box_width = box_width;
-    group->box_height = box_height;
     group->current_button = 0;
     group->focusable = 1;
     int free_rows = box_height - group->rows - group->title_count;
     group->row_gap = free_rows > 0 ? free_rows / group->rows : 0;
     int free_columns = box_width - widths;
     group->column_gap = free_columns > 0 ? free_columns / group->columns - 1 : 0;
-    group->shadow = shadow;
-    if (shadow)
-        group->shadow_window.reset(tui_frame_shadow(parent, x, y, box_width, box_height, 0));
-    if (tui_form_register(form, TUI_KIND_BUTTON_GROUP, group) != 0) {
-        tui_widget_destroy(group);
-        return nullptr;
-    }
-    return group;
+    tui_frame_make_shadow(group, shadow, x, y, TUI_FRAME_WINDOW);
+    return tui_frame_register(form, group) == 0 ? group : nullptr;
 }
 
 int tui_button_group_run(tui_button_group_t *group, const int *keys) {
@@ -240,9 +229,7 @@ void tui_button_group_move(tui_widget_t *widget, int x, int y, int relative, int
     tui_button_group_t *group = self(widget);
     if (group == nullptr || !group->window)
         return;
-    WINDOW *window = group->window.get();
-    tui_frame_move_shadowed(group->parent_window, window, &group->shadow_window, group->shadow,
-                            group->box_width, group->box_height, x, y, relative);
+    tui_frame_move_shadowed(group, x, y, relative);
     if (refresh)
         tui_button_group_draw(group, group->boxed);
 }

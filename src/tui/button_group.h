@@ -7,12 +7,10 @@
 
 #include "tui/button_row.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/widget.h"
 
-struct tui_button_group_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // also key_window
-    window_ptr shadow_window;         // one row down, one column right; none without
+struct tui_button_group_t : tui_widget_t, tui_frame_t {
     // The rendered labels and, after each placing, every button's place.
     tui_button_row_t buttons;
     int *column_widths = nullptr;  // width of each column: its widest label
@@ -22,10 +20,7 @@ struct tui_button_group_t : tui_widget_t {
     int columns = 1;
     int column_gap = 0;
     int row_gap = 0;
-    int box_width = 0;
-    int box_height = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
-    int shadow = 0;
     chtype highlight = 0;  // the current button's attribute while focused
 
     ~tui_button_group_t() override;

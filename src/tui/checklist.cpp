@@ -136,7 +136,6 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
         list->scrollbar_window.reset(subwin(list->window.get(), rows, 1, y + b, x + b));
     list->scrollbar_position = scrollbar_position;
     list->highlight = highlight;
-    list->shadow = shadow;
     tui_checklist_set_current(list, 0);
 
     int widest = tui_checklist_build_items(list, items, item_count);
@@ -145,8 +144,7 @@ tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scroll
         return nullptr;
     }
     tui_list_view_set_width(list, widest, text_width(list));
-    if (shadow)
-        list->shadow_window.reset(tui_frame_shadow(parent, x, y, width, height, 0));
+    tui_frame_make_shadow(list, shadow, x, y, TUI_FRAME_WINDOW, width, height);
     return tui_list_register(list, form) == 0 ? list : nullptr;
 }
 

@@ -3,9 +3,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
+#include <string_view>
 
+#include "core/text_char.h"
 #include "tui/draw.h"
 #include "tui/form.h"
 
@@ -29,9 +30,9 @@ glyph_t wide_glyph(wchar_t c, chtype attrs) {
 
 // Decodes the character that starts at cell i (its bytes are the low 8 bits
 // of cells i, i + 1, ...; the first cell gives the attributes) and returns
-// the number of cells it took. A zero cell is a blank in its attributes; a
-// control character, or a byte that starts no valid character, shows as "?"
-// so that nothing moves the cursor or takes more columns than it says.
+// the number of cells it took. A zero cell is a blank in its attributes, a
+// line-drawing cell is itself; any other character is what util_char_at
+// makes of it, the first cell of the run opening its text.
 template <class CellAt>
 int decode(CellAt cell, int i, int n, glyph_t *glyph) {
     chtype first = cell(i);
@@ -45,33 +46,20 @@ int decode(CellAt cell, int i, int n, glyph_t *glyph) {
         *glyph = glyph_t{.line = first};
         return 1;
     }
-    if (byte < 0x80) {
-        bool control = byte < 0x20 || byte == 0x7f;
-        *glyph = wide_glyph(control ? L'?' : static_cast<wchar_t>(byte), attrs);
-        return 1;
-    }
     char bytes[MB_LEN_MAX];
     int count = 0;
-    int most = std::min<int>(static_cast<int>(MB_CUR_MAX), MB_LEN_MAX);
+    int most = byte < 0x80 ? 1 : std::min<int>(static_cast<int>(MB_CUR_MAX), MB_LEN_MAX);
     for (int k = i; k < n && count < most; ++k) {
         chtype next = cell(k);
         if ((next & A_ALTCHARSET) || (next & A_CHARTEXT) == 0)
             break;
         bytes[count++] = static_cast<char>(next & A_CHARTEXT);
     }
-    wchar_t c = 0;
-    std::mbstate_t state{};
-    size_t used = std::mbrtowc(&c, bytes, static_cast<size_t>(count), &state);
-    if (used == 0 || used > static_cast<size_t>(count)) {
-        *glyph = wide_glyph(L'?', attrs);
-        return 1;
-    }
-    // A whole character that cannot be shown (a control of the upper
-    // range) is one "?", as the measures of plain text count it.
-    int width = wcwidth(c);
-    *glyph = wide_glyph(width < 0 ? L'?' : c, attrs);
-    glyph->width = width < 0 ? 1 : width;
-    return static_cast<int>(used);
+    const util_char_t c =
+        util_char_at(std::string_view(bytes, static_cast<size_t>(count)), 0, i == 0);
+    *glyph = wide_glyph(c.shown ? c.code : L'?', attrs);
+    glyph->width = c.columns;
+    return static_cast<int>(c.size);
 }
 
 // Walks the n cells from cell(0) character by character as the writers
@@ -104,7 +92,7 @@ void put_glyph(WINDOW *window, const glyph_t &glyph) {
 // per character), within span positions of the start and inside the window.
 // Positions before the window's start are skipped; nothing goes past its
 // edge. A zero-width character joins the one written before it, and is
-// dropped when there is none.
+// dropped when that one lay before the window's start.
 template <class CellAt>
 void write_run(WINDOW *window, int x, int y, int direction, int n, long long span,
                CellAt cell) {

@@ -32,12 +32,13 @@ void tui_draw_segment(WINDOW *window, int x1, int y1, int x2, int y2, chtype c);
 void tui_refresh_shadow(WINDOW *window);
 
 // Writers. direction TUI_POS_HORIZONTAL writes along a row, any other value
-// along a column. The bytes of each run are decoded into characters in the
-// locale's encoding; a row's characters go out in sequence after one cursor
-// move, and its room is counted in columns (a character that would cross the
-// edge is left out). Control characters and bytes that start no valid
-// character show as "?", so outside text never leaves its row. Zero cells
-// are blanks in their attributes.
+// along a column. The bytes of each run are decoded into characters by
+// util_char_at, the run's first cell opening a text; a row's characters go
+// out in sequence after one cursor move, and its room is counted in columns
+// (a character that would cross the edge is left out). What cannot be shown
+// as itself (a control, a byte that starts no valid character) shows as
+// "?", so outside text never leaves its row. Zero cells are blanks in their
+// attributes.
 void tui_put_blanks(WINDOW *window, int x, int y, int direction, int start, int end);
 void tui_put_chars(WINDOW *window, int x, int y, const char *text, int direction, int start,
                    int end);
@@ -49,11 +50,10 @@ void tui_put_cells_attr(WINDOW *window, int x, int y, const chtype *cells, chtyp
                         int direction, int start, int end);
 
 // Measures of cell strings in columns, counted exactly as the writers draw
-// the cells along a row: a character takes the columns wcwidth gives it (a
-// combining one none, a wide one two); a control, a byte that starts no
-// valid character, a line-drawing cell and a zero cell take one. In the C
-// locale every byte above 127 is such a byte: one column, shown as "?".
-// Plain UTF-8 text is measured the same way by util_text_columns.
+// the cells along a row: a character takes the columns util_char_at gives
+// it (core/text_char.h: a combining one that follows another none, a wide
+// one two, one shown as "?" one), a line-drawing cell and a zero cell one.
+// Plain text is measured the same way by util_text_columns.
 // The columns of cells 0 to n - 1.
 int tui_cells_columns(const chtype *cells, int n);
 // The number of cells of the longest start of the n cells that takes at most

@@ -131,7 +131,8 @@ tui_field_t *tui_field_create(tui_form_t *form, int x, int y, const char *title,
         tui_widget_destroy(field);
         return nullptr;
     }
-    field->window.reset(tui_frame_open(parent, &x, &y, field->box_width, field->box_height, 1));
+    tui_frame_make(field, parent, &x, &y, field->box_width, field->box_height,
+                   TUI_FRAME_SUBWINDOW);
     int row = y + field->title_count + b;
     if (field->window != nullptr) {
         field->field_window.reset(subwin(field->window.get(), 1, field->shown_width, row,
@@ -154,7 +155,7 @@ tui_field_t *tui_field_create(tui_form_t *form, int x, int y, const char *title,
                                    .display_type = display_type,
                                    .min_length = min_length,
                                    .shadow = shadow,
-                                   .shadow_subwindow = 1,
+                                   .shadow_window = TUI_FRAME_SUBWINDOW,
                                    .key_filter = tui_field_default_filter});
 }
 

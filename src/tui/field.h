@@ -12,14 +12,13 @@
 
 #include "tui/display.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/text_edit.h"
 #include "tui/widget.h"
 
-struct tui_field_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window
-    // Title, label, entry area and box; subwindow of the form's window.
-    window_ptr window;
-    window_ptr shadow_window;  // subwindow of the form's window, or none
+// The frame's window holds title, label, entry area and box: a subwindow of
+// the form's window, and so is the shadow.
+struct tui_field_t : tui_widget_t, tui_frame_t {
     window_ptr label_window;   // one row of window, or none
     window_ptr field_window;   // the entry area; the key window
     chtype *label_cells = nullptr;
@@ -34,11 +33,8 @@ struct tui_field_t : tui_widget_t {
     int left_char = 0;  // character shown in column 0
     int min_length = 0;
     int max_length = 0;  // bytes the text may hold
-    int box_width = 0;
-    int box_height = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
     tui_display_t display_type = TUI_DISPLAY_MIXED;
-    int shadow = 0;
     chtype filler = ' ';
     chtype hidden_char = ' ';
     tui_key_filter_fn_t key_filter = nullptr;

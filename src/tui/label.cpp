@@ -60,26 +60,15 @@ tui_label_t *tui_label_create(tui_form_t *form, int x, int y, const char *const 
     // A label of empty rows still has a window, of one blank column, for
     // the text that an update brings.
     width = std::max(width, 1);
-    label->window.reset(tui_frame_open(parent, &x, &y, width, height, 0));
-    if (!label->window) {
+    if (tui_frame_make(label, parent, &x, &y, width, height, TUI_FRAME_WINDOW) != 0) {
         tui_widget_destroy(label);
         return nullptr;
     }
-    label->parent_window = parent;
-    label->key_window = label->window.get();
-    label->box_width = width;
-    label->box_height = height;
     label->x = x;
     label->y = y;
-    label->shadow = shadow;
     label->rows_cut = count > room(label);
-    if (shadow)
-        label->shadow_window.reset(tui_frame_shadow(parent, x, y, width, height, 0));
-    if (tui_form_register(form, TUI_KIND_LABEL, label) != 0) {
-        tui_widget_destroy(label);
-        return nullptr;
-    }
-    return label;
+    tui_frame_make_shadow(label, shadow, x, y, TUI_FRAME_WINDOW);
+    return tui_frame_register(form, label) == 0 ? label : nullptr;
 }
 
 void tui_label_set_lines(tui_label_t *label, const char *const *rows, int count) {
@@ -151,8 +140,7 @@ void tui_label_move(tui_widget_t *widget, int x, int y, int relative, int refres
     if (label == nullptr || !label->window)
         return;
     WINDOW *window = label->window.get();
-    tui_frame_move_shadowed(label->parent_window, window, &label->shadow_window, label->shadow,
-                            label->box_width, label->box_height, x, y, relative);
+    tui_frame_move_shadowed(label, x, y, relative);
     label->x = getbegx(window);
     label->y = getbegy(window);
     if (refresh)

@@ -4,23 +4,18 @@
 #pragma once
 
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/text_rows.h"
 #include "tui/widget.h"
 
-struct tui_label_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // also key_window
-    window_ptr shadow_window;         // one row down, one column right; none without
+struct tui_label_t : tui_widget_t, tui_frame_t {
     // The rows shown (row cells, lengths, offsets; rows.count is the row
     // count). Their room is fixed when the label is made: a later update
     // shows at most that many rows, and never fewer for having once had
     // fewer.
     tui_text_rows_t rows;
-    int box_width = 0;
-    int box_height = 0;
     int x = 0;  // screen column of the window
     int y = 0;  // screen row of the window
-    int shadow = 0;
     // The last rows given did not all find room (more than the label was
     // made for, or more than its window holds): a marker at the end of the
     // last row shown says so.

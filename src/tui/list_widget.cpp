@@ -92,21 +92,16 @@ void tui_list_measure(tui_list_widget_t *list, WINDOW *parent, int *width, int *
 }
 
 int tui_list_open(tui_list_widget_t *list, WINDOW *parent, int *x, int *y) {
-    list->window.reset(tui_frame_open(parent, x, y, list->box_width, list->box_height, 0));
-    if (!list->window)
+    if (tui_frame_make(list, parent, x, y, list->box_width, list->box_height, TUI_FRAME_WINDOW) !=
+        0)
         return -1;
-    list->parent_window = parent;
-    list->key_window = list->window.get();
     list->focusable = 1;
     return 0;
 }
 
 int tui_list_register(tui_list_widget_t *list, tui_form_t *form) {
     tui_list_bind_letters(list);
-    if (tui_form_register(form, list->ops->kind, list) == 0)
-        return 0;
-    tui_widget_destroy(list);
-    return -1;
+    return tui_frame_register(form, list);
 }
 
 void tui_list_set_highlight(tui_list_widget_t *list, chtype highlight) {
@@ -300,7 +295,7 @@ void tui_list_move_slot(tui_widget_t *widget, int x, int y, int relative, int re
     if (list == nullptr)
         return;
     WINDOW *parent = list->form != nullptr ? list->form->window : list->parent_window;
-    tui_frame_move(parent, list->window.get(), list->box_width, list->box_height, x, y, relative,
+    tui_frame_move(list, parent, x, y, relative,
                    {list->window.get(), list->scrollbar_window.get(), list->shadow_window.get()});
     if (refresh)
         list->ops->draw(list, list->boxed);

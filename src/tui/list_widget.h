@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/list_view.h"
 #include "tui/util.h"
 
@@ -36,12 +37,9 @@ struct tui_list_kind_t {
     void (*draw_items)(tui_list_widget_t *list);
 };
 
-struct tui_list_widget_t : tui_widget_t, tui_list_view_t {
+struct tui_list_widget_t : tui_widget_t, tui_list_view_t, tui_frame_t {
     const tui_list_kind_t *list_kind = nullptr;
-    WINDOW *parent_window = nullptr;  // the form's window
-    window_ptr window;                // also key_window
     window_ptr scrollbar_window;      // one column, or none
-    window_ptr shadow_window;         // or none
     // One entry per item: its cells, their count, the column its text
     // starts at (the kind's rule) and its justification.
     std::vector<cells_ptr> item_cells;
@@ -49,10 +47,7 @@ struct tui_list_widget_t : tui_widget_t, tui_list_view_t {
     std::vector<int> item_columns;
     std::vector<int> item_justifications;
     int scrollbar_position = 0;  // TUI_POS_LEFT or TUI_POS_RIGHT; else no bar
-    int box_width = 0;
-    int box_height = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;  // what the run loops test
-    int shadow = 0;
     chtype highlight = 0;  // ORed into the current item while the list has the focus
 };
 

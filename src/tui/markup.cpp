@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text_char.h"
 #include "tui/markup.h"
 
 namespace {
@@ -112,73 +113,83 @@ size_t leading_tag(text_t t, cell_sink_t &sink, int *justification) {
     return i;
 }
 
+// Outside a tag, at i: an escaped "<", a tab, any other byte, or the start
+// of a tag. Returns where the scan goes on.
+size_t scan_text(text_t t, size_t i, chtype attrs, cell_sink_t &sink, bool *in_tag) {
+    unsigned char c = t.at(i);
+    unsigned char next = t.at(i + 1);
+    if (c == '<' && (next == '/' || next == '!' || next == '#')) {
+        *in_tag = true;
+        return i + 1;
+    }
+    if (c == '\\' && next == '<') {
+        sink.put('<' | attrs);
+        return i + 2;
+    }
+    if (c == '\t')
+        sink.put_tab(attrs);
+    else
+        sink.put(c | attrs);
+    return i + 1;
+}
+
+// An attribute item at i: "/" sets its attributes, "!" clears them.
+// Returns where the scan goes on.
+size_t scan_attr_item(text_t t, size_t i, chtype *attrs) {
+    chtype attr = 0;
+    int end = tui_markup_attr(t.text, static_cast<int>(i), &attr);
+    if (static_cast<size_t>(end) == i)
+        return i + 1;
+    if (t.text[i] == '/')
+        *attrs |= attr;
+    else
+        *attrs &= ~attr;
+    return static_cast<size_t>(end) + 1;
+}
+
+// A line name at i: "#", two letters and perhaps a repeat count in
+// parentheses. Returns where the scan goes on: the text's end when it ended
+// inside the count.
+size_t scan_line_name(text_t t, size_t i, chtype attrs, cell_sink_t &sink) {
+    const line_name_t *line = nullptr;
+    for (const line_name_t &entry : LINE_NAMES)
+        if (t.at(i + 1) == entry.name[0] && t.at(i + 2) == entry.name[1])
+            line = &entry;
+    if (line == nullptr)
+        return i + 1;
+    chtype cell = NCURSES_ACS(line->acs) | attrs;
+    size_t k = i + 3;
+    if (t.at(k) != '(') {
+        sink.put(cell);
+        return k;
+    }
+    uint64_t repeat = 0;
+    for (++k; k < t.len && t.text[k] != ')'; ++k)
+        if (is_digit(t.text[k]))
+            repeat = add_digit(repeat, t.text[k]);
+    if (k >= t.len)
+        return t.len;
+    sink.put(cell, repeat);
+    return k + 1;
+}
+
 // The body from i: characters, escapes and tabs outside tags; attribute
 // items and line names inside them. Returns the attribute set in force at
 // the end.
 chtype scan_body(text_t t, size_t i, cell_sink_t &sink) {
-    const char *text = t.text;
-    const size_t len = t.len;
-    auto at = [&](size_t k) { return t.at(k); };
     chtype attrs = 0;
     bool in_tag = false;
-    while (i < len) {
-        unsigned char c = text[i];
+    while (i < t.len) {
+        unsigned char c = t.text[i];
         if (!in_tag) {
-            unsigned char next = at(i + 1);
-            if (c == '<' && (next == '/' || next == '!' || next == '#')) {
-                in_tag = true;
-                ++i;
-            } else if (c == '\\' && next == '<') {
-                sink.put('<' | attrs);
-                i += 2;
-            } else if (c == '\t') {
-                sink.put_tab(attrs);
-                ++i;
-            } else {
-                sink.put(c | attrs);
-                ++i;
-            }
-            continue;
-        }
-        if (c == '>') {
+            i = scan_text(t, i, attrs, sink, &in_tag);
+        } else if (c == '>') {
             in_tag = false;
             ++i;
         } else if (c == '/' || c == '!') {
-            chtype attr = 0;
-            int end = tui_markup_attr(text, static_cast<int>(i), &attr);
-            if (static_cast<size_t>(end) == i) {
-                ++i;
-                continue;
-            }
-            if (c == '/')
-                attrs |= attr;
-            else
-                attrs &= ~attr;
-            i = static_cast<size_t>(end) + 1;
+            i = scan_attr_item(t, i, &attrs);
         } else if (c == '#') {
-            const line_name_t *line = nullptr;
-            for (const line_name_t &entry : LINE_NAMES)
-                if (at(i + 1) == entry.name[0] && at(i + 2) == entry.name[1])
-                    line = &entry;
-            if (line == nullptr) {
-                ++i;
-                continue;
-            }
-            chtype cell = NCURSES_ACS(line->acs) | attrs;
-            size_t k = i + 3;
-            if (at(k) != '(') {
-                sink.put(cell);
-                i = k;
-                continue;
-            }
-            uint64_t repeat = 0;
-            for (++k; k < len && text[k] != ')'; ++k)
-                if (is_digit(text[k]))
-                    repeat = add_digit(repeat, text[k]);
-            if (k >= len)
-                break;  // the text ended inside the count
-            sink.put(cell, repeat);
-            i = k + 1;
+            i = scan_line_name(t, i, attrs, sink);
         } else {
             ++i;
         }
@@ -263,11 +274,11 @@ std::string tui_markup_outside(std::string_view text) {
     row.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const util_utf8_t u = util_utf8_at(text, i);
         if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f')
             row += ' ';
-        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
-            ++i;  // a C1 control in UTF-8
+        else if (u.code >= 0x80 && u.code <= 0x9f)
+            i += u.size - 1;  // a C1 control in UTF-8
         else if (c >= 0x20 && c != 0x7f)
             row += c;
     }

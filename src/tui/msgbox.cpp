@@ -88,7 +88,6 @@ tui_msgbox_t *tui_msgbox_create(tui_form_t *form, int x, int y, const char *titl
     box->button_count = button_count;
     box->highlight = highlight;
     box->separator = separator != 0;
-    box->shadow = shadow;
     tui_msgbox_set_box(box, boxed);
     int border = 2 * box->border_width;
     long long height = 0LL + message_count + border + box->separator + 1;
@@ -102,27 +101,18 @@ tui_msgbox_t *tui_msgbox_create(tui_form_t *form, int x, int y, const char *titl
     }
     int width = tui_widget_set_title(box, title, static_cast<int>(inner) + border);
     WINDOW *parent = form->window;
-    box->window.reset(tui_frame_open(parent, &x, &y, width, static_cast<int>(height), 0));
-    if (!box->window) {
+    if (tui_frame_make(box, parent, &x, &y, width, static_cast<int>(height), TUI_FRAME_WINDOW) !=
+        0) {
         tui_widget_destroy(box);
         return nullptr;
     }
-    box->parent_window = parent;
-    box->key_window = box->window.get();
-    box->box_width = width;
-    box->box_height = static_cast<int>(height);
     box->current_button = 0;
     box->focusable = 1;
     tui_button_row_place_line(&box->buttons, button_line(box),
                               static_cast<int>((width - buttons_width) / 2), box->border_width);
     tui_text_rows_justify(&box->messages, width - border);
-    if (shadow)
-        box->shadow_window.reset(tui_frame_shadow(parent, x, y, width, box->box_height, 0));
-    if (tui_form_register(form, TUI_KIND_MSGBOX, box) != 0) {
-        tui_widget_destroy(box);
-        return nullptr;
-    }
-    return box;
+    tui_frame_make_shadow(box, shadow, x, y, TUI_FRAME_WINDOW);
+    return tui_frame_register(form, box) == 0 ? box : nullptr;
 }
 
 int tui_msgbox_run(tui_msgbox_t *box, const int *keys) {
@@ -220,9 +210,7 @@ void tui_msgbox_move(tui_widget_t *widget, int x, int y, int relative, int refre
     tui_msgbox_t *box = self(widget);
     if (box == nullptr || !box->window)
         return;
-    WINDOW *window = box->window.get();
-    tui_frame_move_shadowed(box->parent_window, window, &box->shadow_window, box->shadow,
-                            box->box_width, box->box_height, x, y, relative);
+    tui_frame_move_shadowed(box, x, y, relative);
     if (refresh)
         tui_msgbox_draw(box, box->boxed);
 }

@@ -7,23 +7,18 @@
 
 #include "tui/button_row.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/text_rows.h"
 #include "tui/widget.h"
 
-struct tui_msgbox_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // also key_window
-    window_ptr shadow_window;         // one row down, one column right; none without
+struct tui_msgbox_t : tui_widget_t, tui_frame_t {
     tui_text_rows_t messages;         // the message rows with their offsets
     tui_button_row_t buttons;         // the button labels with their positions
     int message_count = 0;
     int button_count = 0;
     int current_button = 0;  // the program may write it to choose the default
-    int box_width = 0;
-    int box_height = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
     int separator = 0;  // 1: a line between the rows and the buttons
-    int shadow = 0;
     chtype highlight = 0;  // the current button's attribute
 };
 

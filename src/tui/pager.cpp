@@ -1,17 +1,14 @@
-// The pager kind: creation, lines, drawing and the operation slots. Its run
-// and keys are in pager_keys.cpp, the search and the popups in
-// pager_search.cpp, the viewers in pager_show.cpp.
+// The pager kind: creation, drawing and the operation slots. Its lines are
+// in pager_lines.cpp, its run and keys in pager_keys.cpp, the search and
+// the popups in pager_search.cpp, the viewers in pager_show.cpp.
 #include "tui/pager.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 #include "tui/form.h"
 #include "tui/frame.h"
 #include "tui/input.h"
 #include "tui/kind.h"
-#include "tui/util.h"
 
 namespace {
 
@@ -41,96 +38,6 @@ void bind_keys(tui_pager_t *pager) {
     };
     for (const auto &entry : keys)
         tui_bind_substitute(TUI_KIND_PAGER, pager, entry.key, entry.reads_as);
-}
-
-// A text shown as it is: a tab goes to the next multiple of 8 columns, a
-// control byte shows as a caret and a letter (^A for byte 1, ^? for
-// DEL); other bytes stay, for the writers to show as characters in the
-// locale's encoding (or "?" where they form none).
-chtype *plain_cells(const char *text, int *length) {
-    *length = 0;
-    long long count = 0;
-    auto walk = [&](chtype *out) {
-        count = 0;
-        auto put = [&](unsigned char c) {
-            if (out != nullptr)
-                out[count] = c;
-            ++count;
-        };
-        for (const char *p = text; *p != 0 && count < INT_MAX - 16; ++p) {
-            auto c = static_cast<unsigned char>(*p);
-            if (c == '\t') {
-                do
-                    put(' ');
-                while (count % 8 != 0);
-            } else if (c < 0x20 || c == 0x7f) {
-                put('^');
-                put(c ^ 0x40);
-            } else {
-                put(c);
-            }
-        }
-    };
-    walk(nullptr);
-    auto *cells =
-        static_cast<chtype *>(std::calloc(static_cast<size_t>(count) + 3, sizeof(chtype)));
-    if (cells == nullptr)
-        return nullptr;
-    walk(cells);
-    *length = static_cast<int>(count);
-    return cells;
-}
-
-// A rendered markup line with each control character in the printable
-// form plain text gives it (a caret and a letter), in the character's
-// attributes; the cells themselves when there is none. None when memory
-// runs out (the cells are freed).
-chtype *caret_controls(chtype *cells, int *length) {
-    auto control = [](chtype cell) {
-        unsigned c = cell & A_CHARTEXT;
-        return (cell & A_ALTCHARSET) == 0 && c != 0 && (c < 0x20 || c == 0x7f);
-    };
-    long long count = *length;
-    for (int i = 0; i < *length; ++i)
-        count += control(cells[i]) ? 1 : 0;
-    if (count == *length || count > INT_MAX - 16)
-        return cells;
-    auto *shown =
-        static_cast<chtype *>(std::calloc(static_cast<size_t>(count) + 2, sizeof(chtype)));
-    if (shown != nullptr) {
-        int k = 0;
-        for (int i = 0; i < *length; ++i) {
-            if (!control(cells[i])) {
-                shown[k++] = cells[i];
-                continue;
-            }
-            chtype attrs = cells[i] & ~A_CHARTEXT;
-            shown[k++] = '^' | attrs;
-            shown[k++] = ((cells[i] & A_CHARTEXT) ^ 0x40) | attrs;
-        }
-    }
-    tui_free_cells(cells);
-    *length = shown != nullptr ? static_cast<int>(count) : 0;
-    return shown;
-}
-
-// The scroll bars' limits and thumbs after the lines changed.
-void fit_lines(tui_pager_t *pager, int total) {
-    tui_line_view_t &view = pager->view;
-    view.line_count = total;
-    pager->lines.count = total;
-    view.max_left_offset = tui_line_view_max_left(view.widest_line, pager->view_width, 1);
-    // A pager narrower than its border has no view to scroll.
-    pager->hscroll_shown = pager->view_width > 0 && view.widest_line > pager->view_width;
-    pager->hscroll_thumb =
-        pager->hscroll_shown ? static_cast<int>(1LL * pager->view_width * pager->view_width /
-                                                view.widest_line)
-                             : 0;
-    view.max_top_line = tui_line_view_max_top(total, view.view_rows, 1);
-    pager->vscroll_shown = total > view.view_rows;
-    pager->vscroll_thumb =
-        pager->vscroll_shown ? static_cast<int>(1LL * view.view_rows * view.view_rows / total)
-                             : 0;
 }
 
 // Writes count copies of cell from row, column down or along, at most up
@@ -200,8 +107,7 @@ tui_pager_t *tui_pager_create(tui_form_t *form, int x, int y, int height, int wi
     height = tui_resolve_size(getmaxy(parent), height, 0);
     width = tui_resolve_size(getmaxx(parent), width, 0);
     button_count = std::max(button_count, 0);
-    pager->window.reset(tui_frame_open(parent, &x, &y, width, height, 0));
-    if (!pager->window ||
+    if (tui_frame_make(pager, parent, &x, &y, width, height, TUI_FRAME_WINDOW) != 0 ||
         tui_button_row_init(&pager->buttons, buttons, button_count) != 0) {
         tui_widget_destroy(pager);
         return nullptr;
@@ -210,27 +116,16 @@ tui_pager_t *tui_pager_create(tui_form_t *form, int x, int y, int height, int wi
     long long used = 0LL + tui_button_row_width(&pager->buttons) + button_count;
     int gap = static_cast<int>((width - used) / (button_count + 1));
     tui_button_row_place_line(&pager->buttons, height - 2, gap + 1, gap);
-    pager->parent_window = parent;
-    pager->key_window = pager->window.get();
     pager->highlight = highlight;
-    pager->box_height = height;
     pager->view_width = width - 2;
     pager->view.line_count = -1;
-    pager->shadow = shadow;
     fit_rows(pager);
-    if (shadow) {
-        pager->shadow_window.reset(tui_frame_shadow(parent, x, y, width + 1, height, 0));
-        if (!pager->shadow_window) {
-            tui_widget_destroy(pager);
-            return nullptr;
-        }
-    }
-    bind_keys(pager);
-    if (tui_form_register(form, TUI_KIND_PAGER, pager) != 0) {
+    if (tui_frame_make_shadow(pager, shadow, x, y, TUI_FRAME_WINDOW, width + 1) != 0) {
         tui_widget_destroy(pager);
         return nullptr;
     }
-    return pager;
+    bind_keys(pager);
+    return tui_frame_register(form, pager) == 0 ? pager : nullptr;
 }
 
 int tui_pager_set(tui_pager_t *pager, const char *title, const char *const *lines, int count,
@@ -242,35 +137,6 @@ int tui_pager_set(tui_pager_t *pager, const char *title, const char *const *line
     return tui_pager_set_lines(pager, lines, count, interpret);
 }
 
-int tui_pager_set_lines(tui_pager_t *pager, const char *const *texts, int count, int interpret) {
-    if (self(pager) == nullptr)
-        return -1;
-    if (count < 0)
-        count = texts != nullptr ? tui_string_list_len(const_cast<char *const *>(texts)) : 0;
-    int total = count;
-    if (interpret && texts != nullptr)
-        for (int i = 0; i < count; ++i)
-            if (texts[i] == nullptr) {
-                total = i;
-                break;
-            }
-    tui_pager_clear(pager);
-    pager->interpret_markup = interpret ? 1 : 0;
-    if (!tui_pager_alloc_lines(pager, total)) {
-        pager->view.line_count = 0;
-        return 0;
-    }
-    for (int n = 0; n < total; ++n) {
-        const char *text = texts != nullptr ? texts[n] : nullptr;
-        if (text == nullptr)
-            continue;  // an empty line
-        tui_pager_render_line(pager, interpret, text, n);
-        pager->char_count += pager->lines.lengths[n];
-    }
-    fit_lines(pager, total);
-    return pager->view.line_count;
-}
-
 void tui_pager_set_title(tui_pager_t *pager, const char *title) {
     if (self(pager) == nullptr)
         return;
@@ -280,33 +146,6 @@ void tui_pager_set_title(tui_pager_t *pager, const char *title) {
 
 chtype **tui_pager_get_title(tui_pager_t *pager) {
     return self(pager) != nullptr ? pager->title_rows : nullptr;
-}
-
-void tui_pager_render_line(tui_pager_t *pager, int interpret, const char *text, int n) {
-    if (self(pager) == nullptr || n < 0 || n >= pager->lines.capacity)
-        return;
-    tui_text_rows_t &lines = pager->lines;
-    int length = 0;
-    if (interpret) {
-        int justification = TUI_POS_LEFT;
-        chtype *cells = tui_markup_to_cells(text, &length, &justification);
-        if (cells != nullptr)
-            cells = caret_controls(cells, &length);
-        tui_text_rows_put(&lines, n, cells, length);
-        lines.justifications[n] = justification;
-        lines.offsets[n] = tui_justify_offset(pager->view_width, lines.widths[n], justification);
-    } else {
-        chtype *cells = plain_cells(text != nullptr ? text : "", &length);
-        tui_text_rows_put(&lines, n, cells, length);
-    }
-    pager->view.widest_line = std::max(pager->view.widest_line, lines.widths[n]);
-}
-
-chtype **tui_pager_get_lines(tui_pager_t *pager, int *count) {
-    bool live = self(pager) != nullptr;
-    if (count != nullptr)
-        *count = live ? pager->view.line_count : 0;
-    return live ? pager->lines.cells : nullptr;
 }
 
 void tui_pager_set_highlight(tui_pager_t *pager, chtype highlight) {
@@ -335,46 +174,6 @@ int tui_pager_set_box(tui_pager_t *pager, int boxed) {
 }
 
 int tui_pager_get_box(const tui_pager_t *pager) { return pager != nullptr ? pager->boxed : 0; }
-
-void tui_pager_clear(tui_pager_t *pager) {
-    if (self(pager) == nullptr)
-        return;
-    tui_text_rows_clear(&pager->lines);
-    int left = pager->view.left_offset;
-    int rows = pager->view.view_rows;
-    pager->view = tui_line_view_t{};
-    pager->view.view_rows = rows;
-    pager->view.left_offset = left;
-    pager->char_count = 0;
-    pager->hscroll_shown = 0;
-    pager->vscroll_shown = 0;
-    tui_pager_draw(pager, pager->boxed);
-}
-
-void tui_pager_free_line(tui_pager_t *pager, int n) {
-    if (self(pager) != nullptr && n >= 0 && n < pager->lines.count)
-        tui_text_rows_free_row(&pager->lines, n);
-}
-
-void tui_pager_free_lines(tui_pager_t *pager) {
-    if (self(pager) == nullptr)
-        return;
-    tui_text_rows_free(&pager->lines);
-    pager->view.line_count = std::min(pager->view.line_count, 0);
-}
-
-int tui_pager_alloc_lines(tui_pager_t *pager, int n) {
-    if (self(pager) == nullptr)
-        return 0;
-    if (n < 1) {
-        tui_pager_free_lines(pager);
-        return 0;
-    }
-    if (tui_text_rows_alloc(&pager->lines, n) != 0)
-        return 0;
-    pager->view.line_count = std::min(pager->view.line_count, 0);
-    return 1;
-}
 
 void tui_pager_draw_lines(tui_pager_t *pager) {
     if (self(pager) == nullptr)
@@ -442,10 +241,7 @@ void tui_pager_move(tui_widget_t *widget, int x, int y, int relative, int refres
     tui_pager_t *pager = self(widget);
     if (pager == nullptr)
         return;
-    int width = pager->view_width + 2;
-    tui_frame_move_shadowed(pager->parent_window, pager->window.get(), &pager->shadow_window,
-                            pager->shadow, width, pager->box_height, x, y, relative, {},
-                            width + 1);
+    tui_frame_move_shadowed(pager, x, y, relative, {}, pager->box_width + 1);
     if (refresh)
         tui_pager_draw(pager, pager->boxed);
 }

@@ -15,16 +15,15 @@
 
 #include "tui/button_row.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/line_view.h"
 #include "tui/text_rows.h"
 #include "tui/widget.h"
 
 struct tui_form_t;
 
-struct tui_pager_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // also key_window
-    window_ptr shadow_window;         // one row down, one column right, one column wider
+// Its shadow is one column wider than the box.
+struct tui_pager_t : tui_widget_t, tui_frame_t {
     int hscroll_shown = 0;
     int hscroll_thumb = 0;  // cells of the horizontal bar's thumb
     int vscroll_shown = 0;
@@ -35,7 +34,6 @@ struct tui_pager_t : tui_widget_t {
     // The lines (cells, lengths, offsets within view_width; plain lines
     // start at 0); lines.count is view.line_count once lines were set.
     tui_text_rows_t lines;
-    int box_height = 0;
     int view_width = 0;  // columns inside the border
     // line_count: -1 until lines are first set; view_rows: box_height - text
     // rows above the lines - 3; max_top_line: line_count - view_rows + 1 when
@@ -48,7 +46,6 @@ struct tui_pager_t : tui_widget_t {
     int show_line_info = 1;  // kept for the caller; the drawing does not use it
     int interpret_markup = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_UNDECIDED;
-    int shadow = 0;
     // The run in progress: its state (UNDECIDED until it ends), its result
     // and the statistics rows taken at its start.
     tui_exit_reason_t run_state = TUI_EXIT_UNDECIDED;

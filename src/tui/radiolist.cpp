@@ -140,10 +140,8 @@ tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scroll
     list->highlight = highlight;
     list->choice_char = choice_char;
     list->default_item = default_item;
-    list->shadow = shadow;
     tui_radiolist_set_current(list, 0);
-    if (shadow)
-        list->shadow_window.reset(tui_frame_shadow(parent, x, y, width + 1, height, 0));
+    tui_frame_make_shadow(list, shadow, x, y, TUI_FRAME_WINDOW, width + 1, height);
     return tui_list_register(list, form) == 0 ? list : nullptr;
 }
 

@@ -20,7 +20,6 @@ int tui_range_field_open(tui_range_field_t<T> *widget, tui_form_t *form, int x, 
                          int label_padding, int shadow) {
     WINDOW *parent = form->window;
     int border = widget->border_width;
-    widget->parent_window = parent;
     widget->box_height = 2 * border + 1;
     int parent_width = parent != nullptr ? getmaxx(parent) : -1;
     widget->field_width = tui_resolve_size(parent_width, field_width, 0);
@@ -42,9 +41,8 @@ int tui_range_field_open(tui_range_field_t<T> *widget, tui_form_t *form, int x, 
     // Centred under a wider title, within what the cut left.
     content = std::min(content, widget->field_width + widget->label_length + padding);
     int shift = std::max(0, (widget->box_width - content) / 2);
-    widget->window.reset(
-        tui_frame_open(parent, &x, &y, widget->box_width, widget->box_height, 0));
-    if (!widget->window)
+    if (tui_frame_make(widget, parent, &x, &y, widget->box_width, widget->box_height,
+                       TUI_FRAME_WINDOW) != 0)
         return -1;
     WINDOW *window = widget->window.get();
     int row = y + widget->title_count + border;
@@ -59,15 +57,7 @@ int tui_range_field_open(tui_range_field_t<T> *widget, tui_form_t *form, int x, 
     if (!widget->field_window)
         return -1;
     keypad(widget->field_window.get(), TRUE);
-    widget->key_window = window;
-    if (shadow) {
-        widget->shadow_window.reset(
-            tui_frame_shadow(parent, x, y, widget->box_width, widget->box_height, 0));
-        if (!widget->shadow_window)
-            return -1;
-    }
-    widget->shadow = shadow ? 1 : 0;
-    return 0;
+    return tui_frame_make_shadow(widget, shadow, x, y, TUI_FRAME_WINDOW);
 }
 
 template <class T>
@@ -94,8 +84,7 @@ void tui_range_field_erase(tui_range_field_t<T> *widget) {
 
 template <class T>
 void tui_range_field_move(tui_range_field_t<T> *widget, int x, int y, int relative) {
-    tui_frame_move(widget->parent_window, widget->window.get(), widget->box_width,
-                   widget->box_height, x, y, relative,
+    tui_frame_move(widget, widget->parent_window, x, y, relative,
                    {widget->window.get(), widget->label_window.get(), widget->field_window.get(),
                     widget->shadow_window.get()});
 }

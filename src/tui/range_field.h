@@ -6,28 +6,23 @@
 
 #include "core/owners.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/range.h"
 #include "tui/widget.h"
 
 // The ranged value is a base, so that its fields (low, high, increment,
 // fast_increment, value) read as the kind's own.
 template <class T>
-struct tui_range_field_t : tui_widget_t, tui_range_t<T> {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // title and box; also key_window
-    window_ptr shadow_window;         // one row down, one column right; or none
+struct tui_range_field_t : tui_widget_t, tui_range_t<T>, tui_frame_t {
     window_ptr label_window;          // one row left of the field; none without label
     window_ptr field_window;          // the field's row, field_width cells
     malloc_ptr<chtype> label_cells;
     int label_length = 0;
-    int box_height = 0;
-    int box_width = 0;
     int field_width = 0;
     // The edit cursor, counted from the right (0 = not editing); each kind
     // says from where.
     int edit_position = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
-    int shadow = 0;  // 1 when made with a shadow
 };
 
 // Sets boxed and border_width; returns border_width.

@@ -86,7 +86,7 @@ tui_scrollbox_t *tui_scrollbox_create(tui_form_t *form, int x, int y, int height
     int cut_width = box_width;
     int cut_height = static_cast<int>(std::min<long long>(box_height, parent_height));
     tui_frame_cut(parent, &cut_width, &cut_height);
-    box->window.reset(tui_frame_open(parent, &x, &y, cut_width, cut_height, 0));
+    tui_frame_make(box, parent, &x, &y, cut_width, cut_height, TUI_FRAME_WINDOW);
     int rows = cut_height - box->title_count;
     if (box->window != nullptr && rows > 0) {
         box->list_window.reset(subwin(box->window.get(), rows, cut_width, y + box->title_count, x));
@@ -97,27 +97,17 @@ tui_scrollbox_t *tui_scrollbox_create(tui_form_t *form, int x, int y, int height
         tui_widget_destroy(box);
         return nullptr;
     }
-    box->parent_window = parent;
-    box->key_window = box->window.get();
-    box->box_width = cut_width;
-    box->box_height = cut_height;
     box->view.view_rows = rows;
     box->view.widest_line = -1;
     box->save_lines = save_lines;
-    box->shadow = shadow;
     box->focusable = 1;
     if (!tui_scrollbox_alloc_lines(box, save_lines)) {
         tui_widget_destroy(box);
         return nullptr;
     }
-    if (shadow)
-        box->shadow_window.reset(tui_frame_shadow(parent, x, y, cut_width, cut_height, 0));
+    tui_frame_make_shadow(box, shadow, x, y, TUI_FRAME_WINDOW);
     bind_keys(box);
-    if (tui_form_register(form, TUI_KIND_SCROLLBOX, box) != 0) {
-        tui_widget_destroy(box);
-        return nullptr;
-    }
-    return box;
+    return tui_frame_register(form, box) == 0 ? box : nullptr;
 }
 
 void tui_scrollbox_add_line(tui_scrollbox_t *box, const char *text, int position) {
@@ -294,9 +284,7 @@ void tui_scrollbox_move(tui_widget_t *widget, int x, int y, int relative, int re
     tui_scrollbox_t *box = self(widget);
     if (box == nullptr)
         return;
-    tui_frame_move_shadowed(box->parent_window, box->window.get(), &box->shadow_window,
-                            box->shadow, box->box_width, box->box_height, x, y, relative,
-                            {box->list_window.get()});
+    tui_frame_move_shadowed(box, x, y, relative, {box->list_window.get()});
     if (refresh)
         tui_scrollbox_draw(box, box->boxed);
 }

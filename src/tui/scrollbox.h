@@ -8,20 +8,16 @@
 #pragma once
 
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/line_view.h"
 #include "tui/text_rows.h"
 #include "tui/widget.h"
 
-struct tui_scrollbox_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window, borrowed
-    window_ptr window;                // title rows and box; also key_window
+struct tui_scrollbox_t : tui_widget_t, tui_frame_t {
     window_ptr list_window;           // subwindow of window: every row below the title rows
-    window_ptr shadow_window;         // one row down, one column right; none without
     // The lines (cells, lengths, offsets within box_width); lines.count is
     // view.line_count, lines.capacity the room for them.
     tui_text_rows_t lines;
-    int box_height = 0;
-    int box_width = 0;
     // view_rows: rows of list_window; max_top_line: line_count - view_rows,
     // at least 0; max_left_offset: widest_line - box_width + 2, at least 0;
     // widest_line: the longest line rendered since the lines were last
@@ -29,7 +25,6 @@ struct tui_scrollbox_t : tui_widget_t {
     tui_line_view_t view;
     int save_lines = 0;  // the most lines that adding keeps (1 when below 1)
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
-    int shadow = 0;
 };
 
 extern const tui_widget_ops_t TUI_SCROLLBOX_OPS;

@@ -104,11 +104,7 @@ tui_slider_t *tui_slider_create(tui_form_t *form, int x, int y, const char *titl
     tui_range_set_value<float>(slider, start);
     slider->focusable = 1;
     tui_range_bind_keys(TUI_KIND_SLIDER, slider);
-    if (tui_form_register(form, TUI_KIND_SLIDER, slider) != 0) {
-        tui_widget_destroy(slider);
-        return nullptr;
-    }
-    return slider;
+    return tui_frame_register(form, slider) == 0 ? slider : nullptr;
 }
 
 float tui_slider_run(tui_slider_t *slider, const int *keys) {

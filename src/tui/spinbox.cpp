@@ -79,11 +79,7 @@ tui_spinbox_t *tui_spinbox_create(tui_form_t *form, int x, int y, const char *ti
     tui_range_set_value<int>(spinbox, start);
     spinbox->focusable = 1;
     tui_range_bind_keys(TUI_KIND_SPINBOX, spinbox);
-    if (tui_form_register(form, TUI_KIND_SPINBOX, spinbox) != 0) {
-        tui_widget_destroy(spinbox);
-        return nullptr;
-    }
-    return spinbox;
+    return tui_frame_register(form, spinbox) == 0 ? spinbox : nullptr;
 }
 
 int tui_spinbox_run(tui_spinbox_t *spinbox, const int *keys) {

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
+
+#include "core/text_char.h"
 
 char *g_tui_paste_buffer = nullptr;
 
@@ -16,59 +19,34 @@ namespace {
 
 int byte_length(const char *text) { return static_cast<int>(std::strlen(text)); }
 
-// Decodes the unit at p; the bytes it takes (1 for a byte that starts no
-// valid character, whose *c is then -1), 0 at the end.
-int decode(const char *p, wchar_t *c) {
-    auto first = static_cast<unsigned char>(*p);
-    *c = static_cast<wchar_t>(first);
-    if (first == 0)
-        return 0;
-    if (first < 0x80)
-        return 1;
-    std::mbstate_t state{};
-    size_t available = strnlen(p, MB_LEN_MAX);
-    size_t used = std::mbrtowc(c, p, available, &state);
-    if (used == 0 || used > available) {
-        *c = -1;  // not a character
-        return 1;
-    }
-    return static_cast<int>(used);
+// The unit of the locale at p; leading: it opens a character, so a mark
+// there has none to join.
+util_char_t unit_at(const char *p, bool leading) {
+    return util_char_at(std::string_view(p, strnlen(p, MB_LEN_MAX)), 0, leading);
 }
-
-bool zero_width(wchar_t c) { return c > 0 && wcwidth(c) == 0; }
 
 // One character: its first unit and the zero-width units after it.
 struct char_info_t {
     int size = 0;
-    wchar_t first = 0;
-    int first_size = 0;
+    util_char_t first;
 };
 
 char_info_t char_at(const char *p) {
     char_info_t info;
-    info.first_size = decode(p, &info.first);
-    info.size = info.first_size;
-    if (info.size == 0)
+    if (*p == '\0')
         return info;
-    wchar_t c;
-    for (int n; (n = decode(p + info.size, &c)) > 0 && zero_width(c);)
-        info.size += n;
+    info.first = unit_at(p, true);
+    info.size = static_cast<int>(info.first.size);
+    while (p[info.size] != '\0') {
+        const util_char_t next = unit_at(p + info.size, false);
+        if (next.columns != 0)
+            break;
+        info.size += static_cast<int>(next.size);
+    }
     return info;
 }
 
-// Whether the first unit shows as itself: a printable character that takes
-// columns of its own.
-bool shown_as_itself(wchar_t c) {
-    if (c >= 0x20 && c < 0x7f)
-        return true;
-    return c >= 0x80 && wcwidth(c) > 0;
-}
-
-int columns_of(const char_info_t &info) {
-    if (info.size == 0)
-        return 0;
-    return shown_as_itself(info.first) ? std::min(wcwidth(info.first), 2) : 1;
-}
+int columns_of(const char_info_t &info) { return info.size == 0 ? 0 : info.first.columns; }
 
 // The bytes of c in the locale's encoding, or -1.
 int encode(wchar_t c, char *out) {
@@ -101,7 +79,7 @@ int tui_text_char_columns(const char *text, int offset) {
 
 std::string_view tui_text_char_shown(const char *text, int offset) {
     char_info_t info = char_at(text + offset);
-    if (info.size == 0 || !shown_as_itself(info.first))
+    if (info.size == 0 || !info.first.shown)
         return "?";
     return std::string_view(text + offset, static_cast<size_t>(info.size));
 }
@@ -125,7 +103,8 @@ int tui_text_insert(char *text, int limit, int index, wchar_t c, int *next) {
         return -1;
     index = std::clamp(index, 0, tui_text_length(text));
     // An accent joins the character before it; at the start there is none.
-    if (index == 0 && zero_width(c))
+    if (index == 0 && util_char_at(std::string_view(bytes, static_cast<size_t>(size)), 0, false)
+                              .columns == 0)
         return -1;
     int offset = tui_text_offset(text, index);
     std::memmove(text + offset + size, text + offset, static_cast<size_t>(length - offset + 1));

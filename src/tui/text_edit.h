@@ -3,14 +3,14 @@
 // Pure logic, no curses: the kinds draw, ring the bell and read keys.
 //
 // Positions count characters. A character is a unit of the current locale
-// (a valid multibyte sequence, or any other byte on its own) together with
-// the zero-width characters (combining accents) that follow it, so that no
-// edit parts an accent from its letter nor splits an outside text's bytes.
-// Limits count bytes, since the buffer holds bytes; a character goes in
-// whole or not at all. A character takes the columns wcwidth gives its first
-// unit, shown as itself; a control, a broken byte, a character wcwidth
-// cannot measure or a zero-width one with nothing before it takes one
-// column, shown as "?". A hidden text shows one column a character.
+// (core/text_char.h) together with the zero-width characters (combining
+// accents) that follow it, so that no edit parts an accent from its letter
+// nor splits an outside text's bytes. Limits count bytes, since the buffer
+// holds bytes; a character goes in whole or not at all. A character takes
+// the columns and shows as util_char_at has its first unit, which opens it:
+// as itself, or as "?" in one column (a control, a broken byte, a character
+// wcwidth cannot measure, a zero-width one with nothing before it). A
+// hidden text shows one column a character.
 //
 // Ownership: the buffers are the kinds'; g_tui_paste_buffer is a malloc'ed
 // string (or none) that every copy frees and replaces.

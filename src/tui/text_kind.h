@@ -175,7 +175,7 @@ template <class Kind>
 void tui_text_move(tui_widget_t *widget, int x, int y, int relative, int refresh) {
     Kind *w = static_cast<Kind *>(widget);
     WINDOW *parent = w->form != nullptr ? w->form->window : w->parent_window;
-    tui_frame_move(parent, w->window.get(), w->box_width, w->box_height, x, y, relative,
+    tui_frame_move(w, parent, x, y, relative,
                    {w->window.get(), w->field_window.get(), w->label_window.get(),
                     w->shadow_window.get()});
     if (refresh)
@@ -222,32 +222,23 @@ struct tui_text_setup_t {
     tui_display_t display_type;
     int min_length;
     int shadow;
-    int shadow_subwindow;
+    tui_frame_window_t shadow_window;
     tui_key_filter_fn_t key_filter;
 };
 
 template <class Kind>
 Kind *tui_text_finish_create(Kind *widget, tui_form_t *form, int x, int y,
                              const tui_text_setup_t &setup) {
-    WINDOW *parent = form->window;
-    widget->parent_window = parent;
     widget->field_attr = setup.field_attr;
     widget->filler = setup.filler;
     widget->hidden_char = setup.filler;
     widget->display_type = setup.display_type;
     widget->min_length = setup.min_length;
-    widget->shadow = setup.shadow;
     widget->key_filter = setup.key_filter;
     widget->focusable = 1;
     keypad(widget->field_window.get(), TRUE);
-    if (setup.shadow)
-        widget->shadow_window.reset(tui_frame_shadow(parent, x, y, widget->box_width,
-                                                     widget->box_height, setup.shadow_subwindow));
-    if (tui_form_register(form, widget->ops->kind, widget) != 0) {
-        tui_widget_destroy(widget);
-        return nullptr;
-    }
-    return widget;
+    tui_frame_make_shadow(widget, setup.shadow, x, y, setup.shadow_window);
+    return tui_frame_register(form, widget) == 0 ? widget : nullptr;
 }
 
 // A filler or hidden character of 0 shows as a blank in its attributes.

@@ -156,7 +156,7 @@ tui_textarea_t *tui_textarea_create(tui_form_t *form, int x, int y, const char *
         tui_widget_destroy(area);
         return nullptr;
     }
-    area->window.reset(tui_frame_open(parent, &x, &y, area->box_width, area->box_height, 0));
+    tui_frame_make(area, parent, &x, &y, area->box_width, area->box_height, TUI_FRAME_WINDOW);
     int row = y + area->title_count + 1;
     if (WINDOW *window = area->window.get()) {
         if (area->label_length > 0)
@@ -171,7 +171,6 @@ tui_textarea_t *tui_textarea_create(tui_form_t *form, int x, int y, const char *
         tui_widget_destroy(area);
         return nullptr;
     }
-    area->key_window = area->window.get();
     area->logical_rows = logical_rows;
     return tui_text_finish_create(area, form, x, y,
                                   {.field_attr = field_attr,
@@ -179,7 +178,7 @@ tui_textarea_t *tui_textarea_create(tui_form_t *form, int x, int y, const char *
                                    .display_type = display_type,
                                    .min_length = min_length,
                                    .shadow = shadow,
-                                   .shadow_subwindow = 0,
+                                   .shadow_window = TUI_FRAME_WINDOW,
                                    .key_filter = tui_textarea_default_filter});
 }
 

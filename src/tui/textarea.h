@@ -15,22 +15,19 @@
 
 #include "tui/display.h"
 #include "tui/draw.h"
+#include "tui/frame.h"
 #include "tui/text_edit.h"
 #include "tui/widget.h"
 
-struct tui_textarea_t : tui_widget_t {
-    WINDOW *parent_window = nullptr;  // the form's window
-    // Title, label, entry area and box; the key window.
-    window_ptr window;
-    window_ptr shadow_window;  // or none
+// The frame's window holds title, label, entry area and box; it is the key
+// window.
+struct tui_textarea_t : tui_widget_t, tui_frame_t {
     window_ptr label_window;   // shown_rows x (label_length + 2) of window, or none
     window_ptr field_window;   // shown_rows x shown_width of window: the entry area
     chtype *label_cells = nullptr;
     int label_length = 0;
     chtype field_attr = 0;  // ORed into every character shown
     int shown_width = 0;    // also the length of every text row
-    int box_height = 0;
-    int box_width = 0;
     char *text = nullptr;  // buffer_size + 3 bytes, zero after the text
     int buffer_size = 0;   // shown_width x logical_rows + 1: bytes the text may hold
     int shown_rows = 0;
@@ -41,7 +38,6 @@ struct tui_textarea_t : tui_widget_t {
     int min_length = 0;  // Tab and Enter need more characters than this
     int logical_rows = 0;
     tui_exit_reason_t exit_copy = TUI_EXIT_NONE;
-    int shadow = 0;
     chtype filler = ' ';
     chtype hidden_char = ' ';  // kept for its setter and getter; not drawn
     tui_key_filter_fn_t key_filter = nullptr;

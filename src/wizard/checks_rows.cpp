@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checks.h"
+#include "core/text_char.h"
 #include "wizard/look.h"
 #include "wizard/screen_checks.h"
 
@@ -90,9 +91,9 @@ char *scr_checks_dotted_line(const char *name, const char *status, char *buffer,
     if (buffer == nullptr || length == 0)
         return buffer;
     const size_t width = length - 1;
-    std::string line = scr_cut_text(name != nullptr ? name : "", width);
+    std::string line = util_text_cut(name != nullptr ? name : "", width);
     size_t room = width - line.size();
-    std::string state = scr_cut_text(status != nullptr ? status : "", room);
+    std::string state = util_text_cut(status != nullptr ? status : "", room);
     // Dots fill what name and status leave, also a byte that a cut status
     // could not keep.
     line.append(room - state.size(), '.');

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "checks/check_text.h"
 #include "core/log.h"
 #include "core/util.h"
 #include "transport/http.h"
@@ -212,8 +211,6 @@ void scr_trim_value(char *text) {
 std::string scr_trimmed(std::string_view text) {
     return std::string(text.substr(0, trimmed_length(text)));
 }
-
-std::string scr_cut_text(std::string_view text, size_t limit) { return check_cut(text, limit); }
 
 std::string scr_fit_text(std::string_view text, int columns) {
     return std::string(text.substr(0, util_text_fit(text, columns)));

@@ -135,8 +135,6 @@ bool scr_login_again(tui_form_t *form, context_t *ctx, scr_login_t who);
 void scr_trim_value(char *text);
 // The text without them.
 std::string scr_trimmed(std::string_view text);
-// The text cut at most at limit bytes, never inside a character.
-std::string scr_cut_text(std::string_view text, size_t limit);
 // The longest start of the text that takes at most columns columns on the
 // terminal, whole characters only.
 std::string scr_fit_text(std::string_view text, int columns);

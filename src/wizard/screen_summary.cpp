@@ -100,10 +100,10 @@ int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx) {
         failed |= scr_add_lines(
             lines,
             {"Calivane is ready to be downloaded and installed.",
-             scr_cut_text(scr_format("The total download size is %s. Installer has detected "
-                                     "there is enough",
-                                     total.c_str()),
-                          99),
+             util_text_cut(scr_format("The total download size is %s. Installer has detected "
+                                      "there is enough",
+                                      total.c_str()),
+                           99),
              "free space to complete the installation.", " "});
     } else {
         for (const char *line : SHORT_OF_SPACE_INSTALL)

@@ -4,6 +4,7 @@
 
 #include "checks/check_text.h"
 #include "checks/checks.h"
+#include "core/text_char.h"
 #include "fixtures/checks/checks_fixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(CheckCut, NeverSplitsACharacter) {
         {"abc", 0, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(check_cut(c.text, c.limit), c.cut) << c.text << " " << c.limit;
+        EXPECT_EQ(util_text_cut(c.text, c.limit), c.cut) << c.text << " " << c.limit;
 }
 
 TEST(CheckStatus, WrittenIntoTheCallersBufferCut) {

@@ -194,3 +194,34 @@ TEST(UtilText, ColumnsFitAndPadCountWhatTheTerminalShows) {
     }
     setlocale(LC_CTYPE, "C");
 }
+
+// A combining mark that opens a text shows as "?" in one column; a mark
+// after a character joins it, and no cut by bytes parts them. In the C
+// locale there are no marks: every byte above 127 is a "?" of its own, and
+// a cut still keeps UTF-8 sequences whole.
+TEST(UtilText, AMarkThatOpensATextIsAQuestionMarkAndCutsKeepMarksWithTheirLetter) {
+    struct Case {
+        const char *locale;
+        std::string text;
+        int columns;      // util_text_columns
+        std::string pad;  // util_text_pad to 4 columns
+        size_t limit;
+        std::string cut;  // util_text_cut to limit bytes
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "\xcc\x81" "ab", 3, "?ab ", 3, "\xcc\x81" "a"},
+        {"C.UTF-8", "cafe\xcc\x81", 4, "cafe\xcc\x81", 5, "caf"},
+        {"C.UTF-8", "cafe\xcc\x81" "s", 5, "cafe\xcc\x81", 6, "cafe\xcc\x81"},
+        {"C.UTF-8", "a\x80\x80" "b", 4, "a\x80\x80" "b", 2, "a\x80"},
+        {"C", "\xcc\x81" "ab", 4, "\xcc\x81" "ab", 1, ""},
+        {"C", "cafe\xcc\x81", 6, "cafe", 5, "cafe"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
+        EXPECT_EQ(util_text_columns(c.text), c.columns);
+        EXPECT_EQ(util_text_pad(c.text, 4), c.pad);
+        EXPECT_EQ(util_text_cut(c.text, c.limit), c.cut);
+    }
+    setlocale(LC_CTYPE, "C");
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_char.h"
 #include "fixtures/sample_text.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/lines_fixture.h"
@@ -159,6 +160,42 @@ TEST_F(ColumnsTest, ListItemsAreJustifiedAndScrolledByColumns) {
         EXPECT_EQ(screen.row(1), "( )" + std::string(12, ' ') + t.shown);
         tui_widget_destroy(list);
     }
+}
+
+// A combining mark that opens a text has no character to sit on: a label,
+// a table's row and a field measure it and show it alike, as one "?".
+TEST_F(ColumnsTest, AMarkThatOpensATextIsOneQuestionMarkInEveryKind) {
+    const std::string text = COMBINING_ACUTE + "ab";
+    int length = 0;
+    chtype *cells = tui_markup_to_cells(text.c_str(), &length, nullptr);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(tui_cells_columns(cells, length), 3);
+    tui_free_cells(cells);
+    EXPECT_EQ(util_text_columns(text), 3);
+    int field_columns = 0;
+    for (const tui_text_char_t &c : tui_text_chars(text.c_str()))
+        field_columns += c.columns;
+    EXPECT_EQ(field_columns, 3);
+
+    const char *rows[] = {text.c_str()};
+    tui_label_t *label = tui_label_create(form, 0, 0, rows, 1, 0, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->box_width, 3);
+    label->ops->draw(label, 0);
+    // A table's cell, padded to its column after the one before it.
+    const std::string row = "x " + util_text_pad(text, 4) + "|";
+    const char *table[] = {row.c_str()};
+    tui_label_t *line = tui_label_create(form, 0, 1, table, 1, 0, 0);
+    ASSERT_NE(line, nullptr);
+    line->ops->draw(line, 0);
+    tui_field_t *field = tui_field_create(form, 0, 2, nullptr, nullptr, 0, '.',
+                                          TUI_DISPLAY_MIXED, 6, 0, 20, 0, 0);
+    ASSERT_NE(field, nullptr);
+    tui_field_set_text(field, text.c_str());
+    field->ops->draw(field, 0);
+    EXPECT_EQ(screen.row(0), "?ab");
+    EXPECT_EQ(screen.row(1), "x ?ab |");
+    EXPECT_EQ(screen.row(2), "?ab...");
 }
 
 TEST_F(ColumnsTest, ScrollBoxLinesAreJustifiedByColumns) {

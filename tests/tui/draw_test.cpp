@@ -121,7 +121,7 @@ TEST_F(DrawTest, RoomIsCountedInColumns) {
     tui_free_cells(cells);
 
     // A combining mark joins the character written before it; with none
-    // before it in the run it is dropped, not put on the cell left of the run.
+    // before it in the run it shows as "?", never on the cell left of the run.
     werase(win);
     mvwaddch(win, 0, 0, '|');
     tui_put_chars(win, 1, 0, "\xcc\x81xe\xcc\x81y", TUI_POS_HORIZONTAL, 0, 7);
@@ -135,9 +135,10 @@ TEST_F(DrawTest, RoomIsCountedInColumns) {
         return std::wstring(chars);
     };
     EXPECT_EQ(chars_at(0), L"|");
-    EXPECT_EQ(chars_at(1), L"x");
-    EXPECT_EQ(chars_at(2), L"e\u0301");
-    EXPECT_EQ(chars_at(3), L"y");
+    EXPECT_EQ(chars_at(1), L"?");
+    EXPECT_EQ(chars_at(2), L"x");
+    EXPECT_EQ(chars_at(3), L"e\u0301");
+    EXPECT_EQ(chars_at(4), L"y");
     delwin(win);
 }
 

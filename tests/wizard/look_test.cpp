@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_char.h"
 #include "wizard/look.h"
 
 namespace {
@@ -34,11 +35,11 @@ TEST(LookTest, TrimmingRemovesBlanksLineEndsAndSlashesFromTheEndOnly) {
 }
 
 TEST(LookTest, CutsNeverSplitACharacter) {
-    EXPECT_EQ(scr_cut_text("abcdef", 4), "abcd");
-    EXPECT_EQ(scr_cut_text("abc", 4), "abc");
+    EXPECT_EQ(util_text_cut("abcdef", 4), "abcd");
+    EXPECT_EQ(util_text_cut("abc", 4), "abc");
     // "é" is two bytes: a cut inside it drops it whole.
-    EXPECT_EQ(scr_cut_text("abcé", 4), "abc");
-    EXPECT_EQ(scr_cut_text("abcé", 5), "abcé");
+    EXPECT_EQ(util_text_cut("abcé", 4), "abc");
+    EXPECT_EQ(util_text_cut("abcé", 5), "abcé");
 }
 
 TEST(LookTest, TitlesSitBetweenTeesInTheBorder) {

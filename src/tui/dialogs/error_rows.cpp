@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/text_char.h"
 #include "core/util.h"
 
 namespace {
 
-bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The break after length bytes of rest, moved back so that no multi-byte
-// character is split; kept when the whole start is one broken sequence.
+// The break after length bytes of rest, moved back so that no character is
+// split; kept when the whole start is one character, so that every row
+// takes something.
 size_t whole_characters(const char *rest, size_t length) {
-    size_t at = length;
-    while (at > 0 && continues_character(rest[at]))
-        --at;
+    // Enough of rest to read the character that the break would split.
+    std::string_view start(rest, strnlen(rest, length + 4));
+    size_t at = util_text_cut(start, length).size();
     return at > 0 ? at : length;
 }
 
