@@ -18,8 +18,7 @@ constexpr int MOUNT_COLUMNS = 30;
 // sizes are ASCII.
 std::string table_columns(std::string_view mount, const std::string &required,
                           const std::string &available) {
-    std::string line(mount);
-    line.append(static_cast<size_t>(std::max(0, MOUNT_COLUMNS - util_text_columns(mount))), ' ');
+    std::string line = util_text_pad(mount, std::max(MOUNT_COLUMNS, util_text_columns(mount)));
     char sizes[64];
     snprintf(sizes, sizeof sizes, " %10s %15s", required.c_str(), available.c_str());
     return line + sizes;

@@ -27,7 +27,8 @@ int merge_result(int overall, int result) {
 
 void cli_print_check_line(const char *name, const char *status) {
     // A status may carry names from the index.
-    const std::string shown = util_sanitize_text(status);
+    const std::string safe = util_sanitize_text(status);
+    const std::string shown = util_text_pad(safe, util_text_columns(safe));
     // Counted in the columns the terminal shows: a name may not be ASCII.
     int dots = CHECK_LINE_WIDTH - util_text_columns(name) - util_text_columns(shown);
     printf("\r%s", name);

@@ -29,13 +29,11 @@ struct row_cells {
         : cell{row->version, row->platform, row->arch, row->size_text} {}
 };
 
-// Each cell padded to its column's width as the terminal counts columns.
+// Each cell padded to its column's width as the terminal counts columns,
+// never cut (the widths hold the widest cell).
 void print_line(const char *const *cells, const int widths[LIST_COLUMNS]) {
-    for (int c = 0; c < LIST_COLUMNS; ++c) {
-        fputs(cells[c], stdout);
-        for (int n = util_text_columns(cells[c]); n < widths[c]; ++n)
-            fputc(' ', stdout);
-    }
+    for (int c = 0; c < LIST_COLUMNS; ++c)
+        fputs(util_text_pad(cells[c], std::max(widths[c], util_text_columns(cells[c]))).c_str(), stdout);
     fputc('\n', stdout);
 }
 

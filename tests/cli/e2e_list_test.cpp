@@ -113,11 +113,12 @@ std::vector<std::pair<int, std::string>> cells_of(const std::string &line) {
 TEST(ListColumns, CellsStandUnderTheirHeadersWhateverTheTextsOfTheIndex) {
     FixtureRepo repo(no_seeder());
     std::string index = repo.file("cvkitrunner/data/index.xml");
-    // Accented, wide and combining texts in every column but the size.
+    // Accented, wide and combining texts in every column but the size; a
+    // mark that opens a cell has no letter to join and shows as "?".
     for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
              {"<version>4.6.1</version>", "<version>4.6.1-漢字版</version>"},
              {"<version>4.6.0</version>", "<version>4.6.0-cafe\u0301</version>"},
-             {"<arch id=\"i386\">", "<arch id=\"i386-été\">"},
+             {"<arch id=\"i386\">", "<arch id=\"\u0301i386-été\">"},
              {"<platform id=\"w2k3\">", "<platform id=\"w2k3-漢字\">"}}) {
         const size_t at = index.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -143,7 +144,7 @@ TEST(ListColumns, CellsStandUnderTheirHeadersWhateverTheTextsOfTheIndex) {
     ASSERT_EQ(lines.size(), 5u) << r.out;
     const auto header = cells_of(lines[0]);
     ASSERT_EQ(header.size(), 4u);
-    for (const char *text : {"4.6.1-漢字版", "4.6.0-cafe\u0301", "i386-été", "w2k3-漢字"})
+    for (const char *text : {"4.6.1-漢字版", "4.6.0-cafe\u0301", "?i386-été", "w2k3-漢字"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
     for (const std::string &line : lines) {
         SCOPED_TRACE(line);
