@@ -99,13 +99,13 @@ int main(int argc, char **argv) {
     wizard_install_seams();
 
     demo_screen_t screen = make_screen();
-    const unsigned long resizes = tui_resize_count();
+    const tui_resize_watch resize;
     const op_result_t result = run(argc, argv, ctx, screen.form);
     const std::string text = std::string("</B/29>result: ") + RESULT_NAMES[result] + " | press q";
     const char *rows[] = {text.c_str()};
     tui_label_set_lines(screen.status, rows, 1);
     // A resize that the dialog took.
-    if (tui_resize_count() != resizes)
+    if (resize.resized())
         lay_out(screen);
     for (int key; (key = tui_read_key(screen.status)) != 'q' && key != -1;)
         if (key == KEY_RESIZE)

@@ -15,9 +15,9 @@ int main() {
     if (form == nullptr)
         return 3;
     for (;;) {
-        unsigned long resizes = tui_resize_count();
+        tui_resize_watch resize;
         int yes = ui_confirm_exit(form);
-        if (tui_resize_count() != resizes)
+        if (resize.resized())
             ui_screen_relayout(form);
         if (yes)
             break;
