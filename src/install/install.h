@@ -153,3 +153,7 @@ inst_command_t inst_installer_command(const context_t *ctx, const ptr_vector_t *
 // not execute argv[0]) and errno set to the reason.
 int inst_spawn(const std::vector<std::string> &argv, int out_fd, int new_session, pid_t *pid,
                int *fork_failed, int in_fd = -1);
+// Closes the descriptors from first to last one by one, as far as any can be
+// open: what inst_spawn's child does where the kernel has no close_range.
+// Async-signal-safe.
+void inst_close_each(unsigned first, unsigned last);
