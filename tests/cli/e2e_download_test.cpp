@@ -213,7 +213,7 @@ TEST_F(DownloadTest, AnArchiveOverFourGiB) {
     for (const std::string &line : repo.web().requests()) {
         const size_t range = line.find(" 206 bytes=");
         if (line.starts_with("GET /payloads/calivane-4.7.0-") && range != std::string::npos)
-            furthest = std::max(furthest, std::stoll(line.substr(range + 11)));
+            furthest = std::max<int64_t>(furthest, std::stoll(line.substr(range + 11)));
         asked += line + "\n";
     }
     EXPECT_GE(furthest, int64_t(1) << 32) << asked;
