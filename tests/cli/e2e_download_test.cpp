@@ -8,6 +8,7 @@
 #include "core/util.h"
 #include "e2e_fixture.h"
 #include "fixtures/servers.h"
+#include "fixtures/testkit.h"
 #include "index/version_dir.h"
 
 namespace {
@@ -295,6 +296,7 @@ TEST_F(DownloadTest, AFailedTorrentEndsTheRunAndKeepsItsReason) {
 }
 
 TEST_F(DownloadTest, SigtermEndsTheDownload) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
         o.limit_rate = "8k";
         o.seeder = false;
@@ -313,6 +315,7 @@ TEST_F(DownloadTest, SigtermEndsTheDownload) {
 }
 
 TEST_F(DownloadTest, ASignalEndsAStalledTransferAtOnce) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     // A server that stalls never ends a transfer by itself.
     testkit::TrickleServer stalled;
     FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {

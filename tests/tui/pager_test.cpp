@@ -614,6 +614,7 @@ TEST_F(PagerKeys, StatisticsOfTheRunsStart) {
 }
 
 TEST_F(PagerKeys, AResizeDuringAPopupEndsTheRun) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     const struct {
         const char *name;
         int key;
@@ -697,6 +698,7 @@ TEST_F(PagerTest, AnEmptyPagerDrawsTakesKeysAndGoes) {
 }
 
 TEST_F(PagerTest, ShowLines) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     std::vector<std::string> lines = numbered(40);
     Texts texts = pointers(lines);
     const Texts ok = {"[ OK ]", "[ Cancel ]"};

@@ -5,6 +5,7 @@
 // the curses library that the sanitizers cannot.
 #include <string>
 
+#include "fixtures/testkit.h"
 #include "resize_walk.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
 }
 
 TEST(ResizeWalkTest, UnderValgrindNothingIsReadOutsideTheScreen) {
+    KR_NEEDS(runs_natively, NOT_NATIVE_VALGRIND);
     testkit::TempDir logs;
     const std::string report = logs / "valgrind.txt";
     // Its own exit status when it saw an error; the program's otherwise.

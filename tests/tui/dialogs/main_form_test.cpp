@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/dialogs/ui.h"
 #include "tui/tui.h"
@@ -133,6 +134,7 @@ TEST_F(MainFormTest, TitleAndKeyHelpOverTheScreen) {
 }
 
 TEST_F(MainFormTest, TheKeyHelpGoesToTheNewBottomRow) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     const struct {
         int rows, columns;
         std::string help;
