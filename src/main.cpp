@@ -8,6 +8,7 @@
 #include "wizard/wizard.h"
 
 int main(int argc, char **argv) {
+    ctx_open_standard_descriptors();
     setlocale(LC_ALL, "");
     context_t *ctx = ctx_create();
     if (ctx == nullptr) {

@@ -14,9 +14,11 @@
 #include "core/log.h"
 #include "core/owners.h"
 
+// A tmpfs is measured like a disk: it holds what is written to it, within
+// its size (on many systems /tmp is one).
 const char *const IGNORED_FS_TYPES[] = {
     "proc",      "sysfs",      "devpts",    "binfmt_misc", "rpc_pipefs", "usbfs",
-    "tmpfs",     "autofs",     "iso9660",   "debugfs",     "securityfs",
+    "autofs",    "iso9660",    "debugfs",   "securityfs",
     // Pseudo file systems of current kernels.
     "cgroup",    "cgroup2",    "devtmpfs",  "mqueue",      "hugetlbfs",  "pstore",
     "bpf",       "tracefs",    "configfs",  "fusectl",     "efivarfs",   "nsfs",

@@ -6,6 +6,8 @@
 // caller's.
 #pragma once
 
+#include <cstdio>
+
 #include "core/context.h"
 #include "core/vector.h"
 #include "index/catalogue.h"  // components_set_t
@@ -36,6 +38,9 @@ struct cli_command_t {
     int code;
     const char *name;
     int (*run)(context_t *ctx, cli_options_t *opts);
+    // The stream that takes what the command was asked for: a write to it
+    // that failed fails the command. none: it writes only progress.
+    FILE *const *output;
 };
 
 // Searched in order; ends with a null entry.
@@ -49,6 +54,9 @@ extern const cli_command_t CLI_SHOW_CONFIG_COMMAND;
 extern const char *const CLI_SHORT_OPTIONS;
 
 int cli_main(int argc, char **argv, context_t *ctx);
+// Flushes standard output; the reason of the first failure is kept for the
+// end of the run, which fails a command whose output that was.
+int cli_flush_stdout();
 // 0, -1 for a usage error, or 1 for a rejected option value (the message is
 // written; the program must end with status 1).
 int cli_parse_options(int argc, char **argv, context_t *ctx, cli_options_t *opts);

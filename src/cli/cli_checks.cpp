@@ -34,7 +34,7 @@ void cli_print_check_line(const char *name, const char *status) {
     for (int i = 0; i < dots; ++i)
         fputc('.', stdout);
     fputs(shown.c_str(), stdout);
-    fflush(stdout);
+    cli_flush_stdout();
 }
 
 int cli_run_checks(context_t *ctx) {
@@ -61,7 +61,7 @@ int cli_run_checks(context_t *ctx) {
             for (int i = first_message; i < vec_count(ctx->check_messages); ++i)
                 printf("  %s\n", util_sanitize_text(vec_text(ctx->check_messages, i)).c_str());
         }
-        fflush(stdout);
+        cli_flush_stdout();
     }
     if (overall == CHECKS_OK)
         return 0;

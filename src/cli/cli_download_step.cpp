@@ -10,7 +10,7 @@
 
 int cli_download(context_t *ctx) {
     fputs("Downloading distribution(s)...\n", stdout);
-    fflush(stdout);
+    cli_flush_stdout();
     if (dl_download_versions(nullptr, ctx) != OP_DONE) {
         fprintf(stderr, "\nDownload failed - %s\n", log_last_message());
         return -1;

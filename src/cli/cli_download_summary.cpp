@@ -42,7 +42,7 @@ int cli_download_summary(context_t *ctx, int ignore_diskspace_errors) {
         available = 0;
     printf("\nThe total download size:   %s\n", util_format_size(total, 0, "").c_str());
     printf("The available free space:  %s\n\n", util_format_size(available, 0, "").c_str());
-    fflush(stdout);
+    cli_flush_stdout();
     if (total <= available)
         return 0;
     fprintf(stderr, "\n%s! There is not enough free disk space forCalivane download.\n",

@@ -9,7 +9,7 @@
 
 int cli_load_index(context_t *ctx) {
     fputs("Downloading index files...\n", stdout);
-    fflush(stdout);
+    cli_flush_stdout();
     char path[CTX_PATH_SIZE];
     if (dl_fetch_index(nullptr, path, ctx) != OP_DONE) {
         fprintf(stderr, "Unable download index file - %s\n", log_last_message());

@@ -33,7 +33,7 @@ int cli_install_summary(context_t *ctx, int ignore_diskspace_errors) {
     std::unique_ptr<ptr_vector_t, texts_free> lines(vec_new());
     int ok = 1;
     if (!lines || disk_requirements(v, lines.get(), ctx, &ok) != 0) {
-        fflush(stdout);
+        cli_flush_stdout();
         // Unmeasured space is no verdict that it suffices.
         fprintf(stderr, "Unable to determine the disk space - %s\n", log_last_message());
         return -1;
@@ -41,7 +41,7 @@ int cli_install_summary(context_t *ctx, int ignore_diskspace_errors) {
     for (int i = 0; i < vec_count(lines.get()); ++i)
         printf(" %s\n", vec_text(lines.get(), i));
     fputs("\n", stdout);
-    fflush(stdout);
+    cli_flush_stdout();
     if (ok)
         return 0;
     fprintf(stderr,

@@ -9,8 +9,9 @@ namespace {
 int run_download(context_t *ctx, cli_options_t *opts) { return cli_download_command(ctx, opts); }
 }  // namespace
 
+// Its progress is decoration: the download's outcome is its status.
 const cli_command_t CLI_DOWNLOAD_COMMAND = {
-    .code = CLI_CMD_DOWNLOAD, .name = "download", .run = run_download};
+    .code = CLI_CMD_DOWNLOAD, .name = "download", .run = run_download, .output = nullptr};
 
 int cli_download_command(context_t *ctx, cli_options_t *opts) {
     ctx->download_only = 1;

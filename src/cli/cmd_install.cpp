@@ -13,8 +13,9 @@ namespace {
 int run_install(context_t *ctx, cli_options_t *opts) { return cli_install(ctx, opts); }
 }  // namespace
 
+// Its progress is decoration: the installation's outcome is its status.
 const cli_command_t CLI_INSTALL_COMMAND = {
-    .code = CLI_CMD_INSTALL, .name = "install", .run = run_install};
+    .code = CLI_CMD_INSTALL, .name = "install", .run = run_install, .output = nullptr};
 
 int cli_install(context_t *ctx, cli_options_t *opts) {
     // Any user may run it: the installer decides what it needs.
@@ -33,7 +34,7 @@ int cli_install(context_t *ctx, cli_options_t *opts) {
         return 1;
     }
     fputs("Starting installation...\n", stdout);
-    fflush(stdout);
+    cli_flush_stdout();
     inst_run_installer(nullptr, ctx, opts->installer_opts);
     fprintf(stderr, "Installation failed: %s\n", log_last_message());
     return 1;

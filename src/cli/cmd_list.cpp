@@ -58,7 +58,8 @@ cli_list_row_t *new_row(const version_t *v, const std::string &size_text) {
 
 }  // namespace
 
-const cli_command_t CLI_LIST_COMMAND = {.code = CLI_CMD_LIST, .name = "list", .run = run_list};
+const cli_command_t CLI_LIST_COMMAND = {
+    .code = CLI_CMD_LIST, .name = "list", .run = run_list, .output = &stdout};
 
 void cli_list_row_free(void *row) {
     auto *r = static_cast<cli_list_row_t *>(row);

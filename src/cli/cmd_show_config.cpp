@@ -10,8 +10,10 @@ int run_show_config(context_t *ctx, cli_options_t *) {
 }
 }  // namespace
 
-const cli_command_t CLI_SHOW_CONFIG_COMMAND = {
-    .code = CLI_CMD_SHOW_CONFIG, .name = "show-config", .run = run_show_config};
+const cli_command_t CLI_SHOW_CONFIG_COMMAND = {.code = CLI_CMD_SHOW_CONFIG,
+                                               .name = "show-config",
+                                               .run = run_show_config,
+                                               .output = &stdout};
 
 // The proxy password is never shown, nor one written into a URL.
 void cli_show_config(context_t *ctx) {
@@ -20,5 +22,5 @@ void cli_show_config(context_t *ctx) {
     printf("Proxy login: %s\n", ctx->proxy_login);
     printf("Download directory: %s\n", ctx->download_dir);
     printf("Temporary directory: %s\n", ctx->temp_dir);
-    fflush(stdout);
+    cli_flush_stdout();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/log.h"
 #include "core/owners.h"
@@ -41,6 +42,8 @@ char *field_of(context_t *ctx, const config_key_t &k) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view UTF8_BOM = "\xef\xbb\xbf";
 
 void set_directory(char *field, const char *value) {
     if (util_mkdir_p(value) != 0) {
@@ -92,21 +95,29 @@ int config_load(context_t *ctx) {
     char *line = nullptr;  // getline's buffer, grown as needed
     size_t size = 0;
     char key[CONFIG_LINE_SIZE];
-    for (ssize_t len; (len = getline(&line, &size, in.get())) >= 0;) {
+    bool first = true;
+    for (ssize_t len; (len = getline(&line, &size, in.get())) >= 0; first = false) {
+        // An editor may start the file with UTF-8's byte-order mark: it
+        // belongs to no key.
+        char *text = line;
+        if (first && std::string_view(line, static_cast<size_t>(len)).starts_with(UTF8_BOM)) {
+            text += UTF8_BOM.size();
+            len -= static_cast<ssize_t>(UTF8_BOM.size());
+        }
         // A line longer than the buffer holds (its line end aside) is
         // dropped whole, never read in pieces that would pass for lines of
         // their own.
         ssize_t chars = len;
-        if (chars > 0 && line[chars - 1] == '\n')
+        if (chars > 0 && text[chars - 1] == '\n')
             --chars;
-        if (chars > 0 && line[chars - 1] == '\r')
+        if (chars > 0 && text[chars - 1] == '\r')
             --chars;
         if (chars > CONFIG_LINE_SIZE - 1) {
             log_message(LOG_WARN, "[config] ignoring a line longer than %d characters in %s",
                         CONFIG_LINE_SIZE - 1, ctx->conf_path);
             continue;
         }
-        const char *value = config_parse_line(line, key);
+        const char *value = config_parse_line(text, key);
         if (value == nullptr)
             continue;
         for (const config_key_t &k : CONFIG_KEYS) {

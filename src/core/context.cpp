@@ -1,5 +1,6 @@
 #include "core/context.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -116,6 +117,20 @@ void ctx_close_log(context_t *ctx) {
             log_set_stream(nullptr);
         fclose(ctx->log_stream);
         ctx->log_stream = nullptr;
+    }
+}
+
+void ctx_open_standard_descriptors() {
+    // Taken in order, each closed one is the lowest free descriptor: open
+    // gives it that very number.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
     }
 }
 

@@ -113,6 +113,10 @@ struct context_t {
 
 extern const context_t CONTEXT_DEFAULTS;
 
+// Opens /dev/null on each of the standard descriptors 0 to 2 that is not
+// open: the log or any other file opened later would take its number, and
+// what is written to the console would go into that file. Called first.
+void ctx_open_standard_descriptors();
 context_t *ctx_create();
 int ctx_init(context_t *ctx);
 const char *ctx_home_dir();

@@ -35,7 +35,7 @@ op_result_t dl_fetch_file(tui_form_t *form, char *url, context_t *ctx) {
 
 op_result_t dl_fetch_index(tui_form_t *form, char *out, context_t *ctx) {
     char url[CTX_PATH_SIZE];
-    ctx_set_field(url, (std::string(ctx->repository) + INDEX_PATH).c_str());
+    ctx_set_field(url, dl_repository_glue(INDEX_PATH, ctx).c_str());
     op_result_t result = dl_fetch_file(form, url, ctx);
     if (result == OP_DONE)
         ctx_copy_field(out, CTX_PATH_SIZE, url);
@@ -45,7 +45,7 @@ op_result_t dl_fetch_index(tui_form_t *form, char *out, context_t *ctx) {
 op_result_t dl_fetch_hcl_file(version_t *version, context_t *ctx, tui_form_t *form) {
     char url[CTX_PATH_SIZE];
     // The index gives the list's path with its leading "/".
-    ctx_set_field(url, (std::string(ctx->repository) + version->hcl_file).c_str());
+    ctx_set_field(url, dl_repository_glue(version->hcl_file, ctx).c_str());
     op_result_t result = form != nullptr
                              ? dl_fetch_file(form, url, ctx)
                              : http_download(url, ctx->meta_dir, ctx, nullptr, nullptr);

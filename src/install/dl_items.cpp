@@ -36,8 +36,16 @@ bool append_item(ptr_vector_t *items, const index_entry_t *entry, const version_
 
 }  // namespace
 
+std::string dl_repository_glue(std::string_view path, const context_t *ctx) {
+    std::string_view base = ctx->repository;
+    if (path.starts_with('/'))
+        while (base.ends_with('/'))
+            base.remove_suffix(1);
+    return std::string(base) + std::string(path);
+}
+
 std::string dl_repository_url(const char *path, const context_t *ctx) {
-    return std::string(ctx->repository) + "/" + path;
+    return dl_repository_glue("/" + std::string(path), ctx);
 }
 
 std::string dl_file_name(const char *url) {

@@ -18,7 +18,15 @@ const install_dialog_ops_t *g_dialog_ops = nullptr;
 
 double percent(double done, double total) { return total == 0 ? 0 : done * 100 / total; }
 
-double seconds_left(double left, double rate) { return rate == 0 ? 0 : left / rate; }
+// The time to completion of total bytes with done of them there. Before the
+// size is known, or while nothing flows with bytes still to come, no time
+// can be known.
+std::string eta_text(double total, double done, double rate, int width) {
+    const double left = total > 0 && done < total ? total - done : 0;
+    if (!(total > 0) || (left > 0 && !(rate > 0)))
+        return "--";
+    return util_format_duration(left > 0 ? left / rate : 0, width, "");
+}
 
 }  // namespace
 
@@ -39,7 +47,7 @@ void dl_format_file_progress(char *buf, size_t size, double total, double done, 
     }
     snprintf(buf, size, "%6.6s / %6.6s (%3.0f%%)%9.9s/s ETA:%7.7s", done_text.c_str(),
              total_text.c_str(), percent(done, total), util_format_rate(rate, 0, "").c_str(),
-             util_format_duration(seconds_left(total - done, rate), 4, "").c_str());
+             eta_text(total, done, rate, 4).c_str());
 }
 
 void dl_format_total_progress(char *buf, size_t size, double total, double done, double rate,
@@ -58,7 +66,7 @@ void dl_format_total_progress(char *buf, size_t size, double total, double done,
                      util_format_size(all, 0, "").c_str(), percent(overall, all));
     if (with_eta && n >= 0 && static_cast<size_t>(n) < size)
         snprintf(buf + n, size - static_cast<size_t>(n), "ETA:%7.7s",
-                 util_format_duration(seconds_left(all - overall, rate), 3, "").c_str());
+                 eta_text(all, overall, rate, 3).c_str());
 }
 
 void dl_dialog_progress_cb(const char *title, double total, double done, double rate) {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/context.h"
@@ -86,6 +87,11 @@ ptr_vector_t *dl_build_items(const context_t *ctx);
 // The selected versions that a run fetches, from the first on (each gets its
 // README once the run is done).
 int dl_fetched_version_count(const context_t *ctx);
+// The repository URL followed by path (the index, a hardware list); a
+// repository written with a trailing "/" gives no "//" before a path that
+// starts with one.
+std::string dl_repository_glue(std::string_view path, const context_t *ctx);
+// The repository URL, "/" and path (the torrent files), glued as above.
 std::string dl_repository_url(const char *path, const context_t *ctx);
 // Finds the payload that a torrent reported done. path (CTX_PATH_SIZE)
 // holds the path derived from the torrent file's name; when nothing is

@@ -58,8 +58,9 @@ void http_report_error(CURL *easy, const context_t *ctx, const char *url, CURLco
 std::string http_target_path(const char *url, const char *dest_dir);
 
 // The log line for an HTTP status, or empty when the status is no failure
-// (below 400, and 416).
-std::string http_status_line(int status);
+// (below 300, and 416). A redirect (3xx) is one: no redirect is followed, and
+// its line names location, where it pointed.
+std::string http_status_line(int status, const std::string &location = "");
 
 // The outcome of a transfer from its status, libcurl's result and whether
 // the user cancelled it: a cancel stands also when libcurl failed; a 416

@@ -57,6 +57,15 @@ int response_code(CURL *easy) {
     return static_cast<int>(code);
 }
 
+// Where a redirect pointed, as it may be logged; empty for other answers.
+std::string redirect_location(CURL *easy) {
+    const char *location = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        location == nullptr)
+        return "";
+    return util_sanitize_text(util_mask_url_password(location));
+}
+
 }  // namespace
 
 int http_last_response_code() { return g_last_response_code; }
@@ -67,7 +76,11 @@ bool http_proxy_refused() { return g_last_response_code == HTTP_PROXY_AUTH_REQUI
 
 bool http_repository_refused() { return g_last_response_code == HTTP_UNAUTHORIZED; }
 
-std::string http_status_line(int status) {
+std::string http_status_line(int status, const std::string &location) {
+    // A redirect is not followed: its page is no file of the repository.
+    if (status >= 300 && status < 400)
+        return "[transport] server response: " + std::to_string(status) +
+               (location.empty() ? "" : " (redirect to " + location + ", not followed)");
     if (status < 400 || status == 416)
         return "";
     for (const auto &s : HTTP_STATUS_LINES)
@@ -158,7 +171,7 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
 
     const int status = response_code(easy);
     g_last_response_code = status;
-    if (std::string line = http_status_line(status); !line.empty())
+    if (std::string line = http_status_line(status, redirect_location(easy)); !line.empty())
         log_message(LOG_WARN, "%s", line.c_str());
     if (attached)
         curl_multi_remove_handle(m, easy);

@@ -1,6 +1,7 @@
 #include "transport/torrent_alerts.h"
 
 #include <libtorrent/alert_types.hpp>
+#include <libtorrent/bdecode.hpp>
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/torrent_status.hpp>
 
@@ -32,8 +33,11 @@ std::string webseed_at(const lt::tcp::endpoint &remote, const torrent_alert_scen
 int tracker_status(const lt::error_code &e) {
     if (e.category() == lt::http_category())
         return e.value();
-    if (e.category() == lt::libtorrent_category() && e != lt::errors::timed_out)
-        return 200;  // the tracker answered, with a failure of its own
+    // The tracker answered: with a failure of its own, or with something
+    // that is no tracker's answer at all.
+    if ((e.category() == lt::libtorrent_category() && e != lt::errors::timed_out) ||
+        e.category() == lt::bdecode_category())
+        return 200;
     return 0;
 }
 

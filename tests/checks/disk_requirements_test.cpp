@@ -81,6 +81,7 @@ TEST_F(DiskRequirements, EachNeedGoesToTheFileSystemThatHoldsIt) {
     // Download and temporary directory share one file system; a mount listed
     // twice gets the needs once.
     EXPECT_EQ(required(lines), (std::vector<std::pair<std::string, std::string>>{
+                                   {tmp / "t", "0KB"},
                                    {tmp / "b/deep", "3MB"},
                                    {tmp / "b", "20MB"},
                                    {tmp / "b", "0KB"},
@@ -89,13 +90,44 @@ TEST_F(DiskRequirements, EachNeedGoesToTheFileSystemThatHoldsIt) {
     EXPECT_EQ(ok, 1);
 }
 
-TEST_F(DiskRequirements, ATemporaryDirectoryOnTmpfsIsChargedAbove) {
+TEST_F(DiskRequirements, ATemporaryDirectoryOnATmpfsIsChargedToIt) {
     ctx_set_field(ctx->temp_dir, (tmp / "t/work").c_str());
     Messages lines;
     int ok = 1;
     ASSERT_EQ(disk_requirements(version, lines.get(), ctx.get(), &ok), 0);
-    EXPECT_EQ(required(lines)[1], std::make_pair(tmp / "b", std::string("7MB")));
-    EXPECT_EQ(required(lines)[3], std::make_pair(std::string("/"), std::string("15MB")));
+    EXPECT_EQ(required(lines), (std::vector<std::pair<std::string, std::string>>{
+                                   {tmp / "t", "13MB"},
+                                   {tmp / "b/deep", "3MB"},
+                                   {tmp / "b", "7MB"},
+                                   {tmp / "b", "0KB"},
+                                   {"/", "2MB"},
+                               }));
+}
+
+TEST_F(DiskRequirements, AFullTmpfsLacksTheRoomOfTheTemporaryDirectory) {
+    // The host's own mount table, in a mount namespace of its own: a tmpfs of
+    // 4 MiB, filled, holds the temporary directory.
+    g_check_host_paths.mount_table = check_host_paths_t{}.mount_table;
+    const std::string full = tmp / "full";
+    ctx_set_field(ctx->temp_dir, (full + "/tmp").c_str());
+    auto seen = testkit::in_private_tmpfs(full, "4m", [&] {
+        testkit::write_file(full + "/taken", std::string(4 << 20, 'x'));
+        Messages lines;
+        int ok = 1;
+        TextMode console(true);
+        if (disk_requirements(version, lines.get(), ctx.get(), &ok) != 0)
+            return std::string("no table");
+        std::string text = "ok " + std::to_string(ok);
+        for (const std::string &line : lines.lines())
+            if (line.rfind(full + " ", 0) == 0)
+                text += "\n" + line;
+        return text;
+    });
+    if (!seen)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    char row[128];
+    snprintf(row, sizeof row, "%-30s %10s %15s", full.c_str(), "13MB", "0KB");
+    EXPECT_EQ(*seen, "ok 0\n" + std::string(row));
 }
 
 TEST_F(DiskRequirements, AShortFileSystemClearsTheFlag) {
@@ -106,8 +138,8 @@ TEST_F(DiskRequirements, AShortFileSystemClearsTheFlag) {
     TextMode wizard(false);
     ASSERT_EQ(disk_requirements(version, lines.get(), ctx.get(), &ok), 0);
     EXPECT_EQ(ok, 0);
-    EXPECT_EQ(lines.lines()[1].rfind("</9>" + (tmp / "b/deep"), 0), 0u) << lines.lines()[1];
-    EXPECT_EQ(lines.lines()[2].rfind(tmp / "b", 0), 0u) << lines.lines()[2];
+    EXPECT_EQ(lines.lines()[2].rfind("</9>" + (tmp / "b/deep"), 0), 0u) << lines.lines()[2];
+    EXPECT_EQ(lines.lines()[3].rfind(tmp / "b", 0), 0u) << lines.lines()[3];
 }
 
 // A relative installation directory names no place on the host: it is not
@@ -125,6 +157,7 @@ TEST_F(DiskRequirements, ARelativeInstallationDirIsNotCharged) {
     ASSERT_EQ(chdir(before.get()), 0);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(required(lines), (std::vector<std::pair<std::string, std::string>>{
+                                   {tmp / "t", "0KB"},
                                    {tmp / "b/deep", "3MB"},
                                    {tmp / "b", "20MB"},
                                    {tmp / "b", "0KB"},
@@ -135,7 +168,7 @@ TEST_F(DiskRequirements, ARelativeInstallationDirIsNotCharged) {
 TEST_F(DiskRequirements, NoTableOrNoRealFileSystemsGivesNoLines) {
     Messages lines;
     int ok = 1;
-    mounts("proc /proc proc rw 0 0\ntmpfs /tmp tmpfs rw 0 0\n");
+    mounts("proc /proc proc rw 0 0\nsysfs /sys sysfs rw 0 0\n");
     EXPECT_EQ(disk_requirements(version, lines.get(), ctx.get(), &ok), 0);
     EXPECT_TRUE(lines.lines().empty());
     EXPECT_EQ(ok, 1);

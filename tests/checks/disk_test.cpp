@@ -5,6 +5,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,8 @@ int64_t free_bytes(const std::string &path) {
 }
 
 // A mount table of real temporary directories, with the pseudo file systems
-// and the mount that can't be measured that the table must leave out.
+// and the mount that can't be measured that the table must leave out; a
+// tmpfs is measured like a disk.
 class MountTable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,8 +66,9 @@ TEST_F(MountTable, ReadsRealFileSystemsDeepestFirst) {
     mount_table_ptr rows(vec_new());
     ASSERT_EQ(disk_read_mounts(rows.get()), 0);
     int64_t after = free_bytes(tmp.path());
-    EXPECT_EQ(row_paths(rows.get()), (std::vector<std::string>{tmp / "with space", tmp / "b/deep",
-                                                               tmp / "b", tmp / "b", "/"}));
+    EXPECT_EQ(row_paths(rows.get()),
+              (std::vector<std::string>{tmp / "with space", tmp / "t", tmp / "b/deep", tmp / "b",
+                                        tmp / "b", "/"}));
     for (int i = 0; i < 4; ++i) {
         const mount_row_t *row = vec_at<mount_row_t>(rows.get(), i);
         EXPECT_EQ(row->required, 0);
@@ -83,7 +88,7 @@ TEST_F(MountTable, APathGoesToTheFileSystemOfItsRealLocation) {
         {tmp / "b/deep/x/y", tmp / "b/deep"},
         {tmp / "b/x", tmp / "b"},
         {tmp / "bx", "/"},
-        {tmp / "t/tmpfs-is-not-listed", "/"},
+        {tmp / "t/on-the-tmpfs", tmp / "t"},
         {tmp / "link", tmp / "b/deep"},
         {tmp / "link/not/made/yet", tmp / "b/deep"},
         {tmp / "b/deep/../x", tmp / "b"},
@@ -105,6 +110,39 @@ TEST_F(MountTable, FreeSpaceOfThePathsFileSystem) {
     testkit::write_file(tmp / "mtab", "/dev/b " + (tmp / "b") + " ext4 rw 0 0\n");
     EXPECT_EQ(disk_free_space("/usr", &available), -1);
     EXPECT_EQ(disk_free_space((tmp / "b/x").c_str(), &available), 0);
+}
+
+TEST(RealMounts, ATmpfsIsMeasuredLikeADisk) {
+    // The host's own mount table, in a mount namespace of its own: a tmpfs of
+    // 2 MiB with 512 KiB written to it.
+    testkit::HostPaths paths;
+    g_check_host_paths.mount_table = check_host_paths_t{}.mount_table;
+    TempDir tmp;
+    const std::string dir = tmp / "small";
+    auto seen = testkit::in_private_tmpfs(dir, "2m", [&] {
+        testkit::write_file(dir + "/taken", std::string(512 << 10, 'x'));
+        int64_t available = -1;
+        std::string text = disk_free_space((dir + "/download/Linux").c_str(), &available) == 0
+                               ? std::to_string(available)
+                               : "unmeasured";
+        mount_table_ptr rows(vec_new());
+        if (disk_read_mounts(rows.get()) == 0)
+            for (int i = 0; i < vec_count(rows.get()); ++i)
+                text += std::string(" ") + vec_at<mount_row_t>(rows.get(), i)->path;
+        return text;
+    });
+    if (!seen)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    std::istringstream words(*seen);
+    std::string available;
+    words >> available;
+    EXPECT_EQ(available, std::to_string((2 << 20) - (512 << 10))) << *seen;
+    const std::set<std::string> rows{std::istream_iterator<std::string>(words), {}};
+    EXPECT_EQ(rows.count(dir), 1u) << *seen;
+    EXPECT_EQ(rows.count("/"), 1u) << *seen;
+    // The kernel's own file systems stay out.
+    for (const char *pseudo : {"/proc", "/sys", "/dev/pts"})
+        EXPECT_EQ(rows.count(pseudo), 0u) << pseudo;
 }
 
 TEST_F(MountTable, AnUnreadableTableIsReported) {

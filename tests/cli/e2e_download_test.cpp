@@ -272,18 +272,28 @@ TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
 TEST_F(DownloadTest, AFailedTorrentEndsTheRunAndKeepsItsReason) {
     FixtureRepo repo(no_seeder());
     const std::string arch = FixtureRepo::host_arch();
+    const std::string torrent = "/torrents/web-server.tar.torrent";
+    testkit::NginxServer front(repo.root(), in_front_of(repo, "    location = " + torrent +
+                                                              " { return 302 " + repo.url() +
+                                                              torrent + "; }\n"));
     struct failure_case {
-        const char *removed;
+        const char *removed;  // none: nothing
+        std::string repository;
         std::string reason;
     };
     const failure_case cases[] = {
-        {"payloads/web-server.tar", "[http transport] general error (404 Not Found) for url " +
-                                        repo.url() + "/payloads/web-server.tar"},
-        {"torrents/web-server.tar.torrent", "[transport] 404 not found"},
+        {nullptr, front.url(""),
+         "[transport] server response: 302 (redirect to " + repo.url() + torrent +
+             ", not followed)"},
+        {"payloads/web-server.tar", repo.url(),
+         "[http transport] general error (404 Not Found) for url " + repo.url() +
+             "/payloads/web-server.tar"},
+        {"torrents/web-server.tar.torrent", repo.url(), "[transport] 404 not found"},
     };
     for (const auto &c : cases) {
-        repo.remove(c.removed);
-        auto r = run({"download", "--repo", repo.url()});
+        if (c.removed != nullptr)
+            repo.remove(c.removed);
+        auto r = run({"download", "--repo", c.repository});
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err, "\nDownload failed - " + c.reason + "\n") << log();
         const std::string dir = download_dir() + "/Linux/" + arch;
@@ -293,6 +303,76 @@ TEST_F(DownloadTest, AFailedTorrentEndsTheRunAndKeepsItsReason) {
         EXPECT_FALSE(testkit::exists(dir + "/README"));
         testkit::remove_tree(dir);
     }
+}
+
+TEST_F(DownloadTest, AnUpdateThatIsNotFetchedIsNamedAndTheDownloadStands) {
+    FixtureRepo repo(no_seeder());
+    // The first update file of the list is moved elsewhere.
+    testkit::NginxServer moved(repo.root(), {.limit_rate = "",
+                                             .extra = "    location / { return 301 " + repo.url() +
+                                                      "$request_uri; }\n",
+                                             .tls = false,
+                                             .port = 0});
+    const std::string first = "/updates/files/patch-1.bin";
+    std::string list = repo.file("updates/list.xml");
+    ASSERT_NE(list.find(repo.url() + first), std::string::npos);
+    list.replace(list.find(repo.url() + first), (repo.url() + first).size(), moved.url(first));
+    repo.write("updates/list.xml", list);
+
+    auto r = run({"download", "--repo", repo.url(), "-t", "none"});
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string warning = "[general] update file " + moved.url(first) +
+                                " not fetched: server response: 301 (redirect to " + repo.url() +
+                                first + ", not followed)";
+    EXPECT_EQ(r.err, "Warning - " + warning + "\n");
+    EXPECT_NE(log().find("[WARN] " + warning + "\n"), std::string::npos) << log();
+    const std::string dir = download_dir() + "/Linux/" + FixtureRepo::host_arch();
+    EXPECT_FALSE(testkit::exists(dir + "/updates/patch-1.bin"));
+    EXPECT_EQ(testkit::read_file(dir + "/updates/patch-2.bin"), "second update\n");
+    EXPECT_TRUE(testkit::exists(dir + "/README"));
+}
+
+TEST_F(DownloadTest, AConsoleThatIsFullOrClosedLeavesTheDownloadItsStatus) {
+    // The progress is decoration; closed, the console takes no file of ours.
+    FixtureRepo repo(no_seeder());
+    const std::string readme = download_dir() + "/Linux/" + FixtureRepo::host_arch() + "/README";
+    for (const char *redirections : {">/dev/full", ">&-"}) {
+        testkit::remove_tree(download_dir());
+        testkit::remove_tree(home_ / "calivane/logs");
+        auto r = run({"download", "--repo", repo.url(), "-t", "none"}, {}, redirections);
+        EXPECT_EQ(r.status, 0) << redirections << "\n" << r.err;
+        EXPECT_TRUE(testkit::exists(readme)) << redirections;
+        EXPECT_EQ(log().find("[1/1]"), std::string::npos) << redirections << "\n" << log();
+        EXPECT_NE(log().find("[INFO] [transport] downloaded ("), std::string::npos) << log();
+    }
+}
+
+TEST_F(DownloadTest, ADownloadDirectoryOnATmpfsIsMeasured) {
+    if (!private_mounts_allowed())
+        GTEST_SKIP() << "no mount namespace can be made here";
+    FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
+        o.seeder = false;
+        o.claimed_archive_size = 3 << 20;
+    }));
+    // A tmpfs of 2 MiB, in a mount namespace of the program's own.
+    const std::string dir = home_ / "small";
+    ASSERT_EQ(util_mkdir_p(dir.c_str()), 0);
+    testkit::RunOptions opts;
+    opts.env["HOME"] = home_.path();
+    opts.locale = "C";
+    opts.timeout_seconds = 60;
+    auto r = testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                           "mount -t tmpfs -o size=2m kr-test \"$0\" && exec \"$@\"", dir,
+                           testkit::program_path(), "download", "--repo", repo.url(), "-t", "none",
+                           "--download-dir", dir},
+                          opts);
+    EXPECT_EQ(r.status, 255) << r.err;
+    EXPECT_NE(r.out.find("The total download size:   " + size_text(3 << 20) +
+                         "\nThe available free space:  " + size_text(2 << 20) + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err, "\nError! There is not enough free disk space forCalivane download.\n");
 }
 
 TEST_F(DownloadTest, SigtermEndsTheDownload) {

@@ -50,6 +50,21 @@ inline std::string masked(const std::string &text) {
     return std::regex_replace(text, std::regex("(The available free space:  ).*"), "$1FREE");
 }
 
+// A server in front of a repository: the requests of its locations are
+// answered by it, every other one by the repository behind it.
+inline testkit::NginxServer::Options in_front_of(const testkit::FixtureRepo &repo,
+                                                 const std::string &locations) {
+    return {.limit_rate = "",
+            .extra = locations + "    location / { proxy_pass " + repo.url() + "; }\n",
+            .tls = false,
+            .port = 0};
+}
+
+// Whether this test may mount file systems in a mount namespace of its own.
+inline bool private_mounts_allowed() {
+    return testkit::run({"/usr/bin/unshare", "-m", "/bin/true"}).status == 0;
+}
+
 // A repository's options, changed by the test.
 inline testkit::RepoOptions repo_options(const std::function<void(testkit::RepoOptions &)> &set) {
     testkit::RepoOptions options;
@@ -63,9 +78,11 @@ inline testkit::RepoOptions no_seeder() {
 class E2eTest : public ::testing::Test {
 protected:
     testkit::RunResult run(std::vector<std::string> args,
-                           const std::map<std::string, std::string> &env = {}) {
+                           const std::map<std::string, std::string> &env = {},
+                           const std::string &redirections = "") {
         testkit::RunOptions opts;
         opts.env = env;
+        opts.redirections = redirections;
         opts.timeout_seconds = 60;
         return testkit::run_program(home_.path(), args, opts);
     }

@@ -1,6 +1,8 @@
 // The install command end to end: checks, summary, download, extraction of
 // the fake self-extracting archive and its installer, whose exit status the
 // program ends with.
+#include <filesystem>
+
 #include "checks/checks.h"
 #include "core/util.h"
 #include "e2e_fixture.h"
@@ -181,25 +183,39 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
         std::map<std::string, std::string> env;
         int status;
         std::string err;  // a regular expression
+        bool set_removed;  // the extracted set goes with the run
     };
     const failure_case cases[] = {
         {{{"FAKE_SFX_EXIT", "3"}},
          1,
-         "\\[general\\] error extracting file " + archive_ + " \\(exit code 3\\)\n"},
+         "\\[general\\] error extracting file " + archive_ + " \\(exit code 3\\)\n", false},
+        // No installer started, so none removes the set.
         {{{"FAKE_SFX_NO_INSTALLER", "1"}},
          1,
          "\\[general\\] error executing file " + home_.path() +
-             "/calivane/tmp/extracted\\.sfx-\\w{6}/install \\(No such file or directory\\)\n"},
+             "/calivane/tmp/extracted\\.sfx-\\w{6}/install \\(No such file or directory\\)\n",
+         true},
         {{{"FAKE_INSTALL_KILL", "1"}},
          1,
-         "Installation failed: \\[general\\] install process abnormal finished\n"},
+         "Installation failed: \\[general\\] install process abnormal finished\n", false},
+    };
+    auto extracted_sets = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(home_ / "calivane/tmp", ec))
+            n += e.path().filename().string().rfind("extracted.sfx-", 0) == 0;
+        return n;
     };
     for (const auto &c : cases) {
         std::map<std::string, std::string> env = env_;
         env.insert(c.env.begin(), c.env.end());
+        const size_t sets = extracted_sets();
         auto r = run({"install", "--repo", repo_->url()}, env);
         EXPECT_EQ(r.status, c.status) << c.env.begin()->first;
         EXPECT_TRUE(std::regex_match(r.err, std::regex(c.err))) << r.err;
+        if (c.set_removed) {
+            EXPECT_EQ(extracted_sets(), sets) << c.env.begin()->first;
+        }
     }
 }
 

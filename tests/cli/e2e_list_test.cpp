@@ -78,6 +78,21 @@ TEST_F(ListTest, TheTableForEachSet) {
     }
 }
 
+TEST_F(ListTest, ATableThatCannotBeWrittenFailsTheCommand) {
+    auto r = run({"list", "--repo", repo_->url()}, {}, ">/dev/full");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Error writing standard output - No space left on device\n");
+}
+
+TEST_F(ListTest, ARepositoryWithATrailingSlashIsAskedWithoutADoubleOne) {
+    const size_t before = repo_->web().requests().size();
+    auto r = run({"list", "--repo", repo_->url() + "/"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> requests = testkit::requests_once(repo_->web(), before + 1);
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back(), "GET /cvkitrunner/data/index.xml 200 -");
+}
+
 TEST_F(ListTest, ATemplateListIsRefusedBeforeAnythingIsFetched) {
     const size_t requests = repo_->web().requests().size();
     for (const char *templates : {"Web server", "default;full"}) {
@@ -177,6 +192,23 @@ TEST(IndexLoad, FailuresOfTheIndex) {
             EXPECT_EQ(r.err, c.err) << command;
         }
     }
+}
+
+TEST(IndexLoad, ARedirectIsNoIndex) {
+    FixtureRepo repo(no_seeder());
+    testkit::NginxServer front(repo.root(), in_front_of(repo, "    location = /cvkitrunner/data/index.xml { return 301 " +
+                                                              repo.url() + "$request_uri; }\n"));
+    testkit::TempDir home;
+    testkit::write_file(home / "calivane/meta/index.xml", "earlier copy");
+    testkit::RunOptions opts;
+    opts.timeout_seconds = 60;
+    auto r = testkit::run_program(home.path(), {"list", "--repo", front.url("")}, opts);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Unable download index file - [transport] server response: 301 (redirect to " +
+                         repo.url() + "/cvkitrunner/data/index.xml, not followed)\n");
+    // Not followed, and its page is not taken for the index.
+    EXPECT_TRUE(repo.web().requests().empty());
+    EXPECT_EQ(testkit::read_file(home / "calivane/meta/index.xml"), "earlier copy");
 }
 
 TEST(IndexLoad, ThroughTheProxyWithItsLogin) {

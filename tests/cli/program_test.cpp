@@ -39,6 +39,60 @@ TEST(Program, HelpAndUsageErrors) {
     }
 }
 
+TEST(Program, OutputThatCannotBeWrittenFailsTheCommand) {
+    TempDir home;
+    struct output_case {
+        const char *redirections;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const output_case cases[] = {
+        {">/dev/full", {"show-config"}, 255,
+         "Error writing standard output - No space left on device\n"},
+        {"2>/dev/full", {"help"}, 255, ""},
+        {"2>/dev/full", {"--help"}, 255, ""},
+        // What each writes elsewhere is not what it was asked for.
+        {">/dev/full", {"help"}, 0, usage()},
+        {"2>/dev/full", {"show-config"}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        testkit::RunOptions opts;
+        opts.redirections = c.redirections;
+        auto r = run_program(home.path(), c.args, opts);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.redirections;
+        EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.redirections;
+    }
+}
+
+TEST(Program, AClosedStandardStreamTakesNoFileOfTheProgram) {
+    // Closed, a standard descriptor would be the first free one when the log
+    // is opened: what goes to the console would go into the log.
+    TempDir home;
+    struct closed_case {
+        const char *redirections;
+        std::vector<std::string> args;
+        int status;
+        const char *console_text;
+    };
+    const closed_case cases[] = {
+        {">&-", {"show-config"}, 0, "Repository: "},
+        {"2>&-", {"frobnicate"}, 255, "Unknown command frobnicate"},
+        {"<&- >&- 2>&-", {"show-config"}, 0, "Repository: "},
+    };
+    for (const auto &c : cases) {
+        testkit::remove_tree(home / "calivane/logs");
+        testkit::RunOptions opts;
+        opts.redirections = c.redirections;
+        auto r = run_program(home.path(), c.args, opts);
+        EXPECT_EQ(r.status, c.status) << c.redirections;
+        const std::string log = testkit::read_file(home / "calivane/logs/cvkitrunner.log");
+        EXPECT_EQ(log.find(c.console_text), std::string::npos) << c.redirections << "\n" << log;
+        EXPECT_NE(log.find("[WARN] [config] using default settings\n"), std::string::npos)
+            << c.redirections << "\n" << log;
+    }
+}
+
 TEST(Program, ShowConfigFromDefaultsFileAndOptions) {
     TempDir home;
     auto r = run_program(home.path(), {"show-config"});

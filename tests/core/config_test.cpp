@@ -96,6 +96,15 @@ TEST_F(ConfigFile, KeysAreExactAndTheLastWins) {
     EXPECT_EQ(ctx_->proxy_enabled, 0);
 }
 
+TEST_F(ConfigFile, AByteOrderMarkStartingTheFileHidesNoKey) {
+    // An editor may write one; anywhere else it is part of its line.
+    load("\xef\xbb\xbfREPOSITORY = http://marked\n\xef\xbb\xbfPROXY = host\n");
+    EXPECT_STREQ(ctx_->repository, "http://marked");
+    EXPECT_STREQ(ctx_->proxy, "");
+    load("\xef\xbb\xbf\n");
+    EXPECT_STREQ(ctx_->repository, "http://marked");
+}
+
 TEST_F(ConfigFile, DirectoriesAreCreatedAndResolved) {
     ASSERT_EQ(chdir(tmp_.path().c_str()), 0);
     ASSERT_EQ(symlink(tmp_.path().c_str(), (tmp_ / "via-link").c_str()), 0);

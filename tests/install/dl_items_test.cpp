@@ -103,6 +103,24 @@ TEST_F(DlItems, AnInstallationFetchesOnlyTheFirstVersion) {
     EXPECT_EQ(items().size(), 2u);
 }
 
+TEST_F(DlItems, ARepositoryWithATrailingSlashGivesNoDoubleOne) {
+    struct url_case {
+        const char *repository, *path, *url, *glued;
+    };
+    const url_case cases[] = {
+        {"http://repo/cv", "t/a.torrent", "http://repo/cv/t/a.torrent", "http://repo/cvt/a.torrent"},
+        {"http://repo/cv/", "t/a.torrent", "http://repo/cv/t/a.torrent", "http://repo/cv/t/a.torrent"},
+        {"http://repo//", "/t/a.torrent", "http://repo//t/a.torrent", "http://repo/t/a.torrent"},
+        {"http://repo/", "/cvkitrunner/data/index.xml", "http://repo//cvkitrunner/data/index.xml",
+         "http://repo/cvkitrunner/data/index.xml"},
+    };
+    for (const auto &c : cases) {
+        ctx_set_field(ctx_->repository, c.repository);
+        EXPECT_EQ(dl_repository_url(c.path, ctx_.get()), c.url) << c.repository << " " << c.path;
+        EXPECT_EQ(dl_repository_glue(c.path, ctx_.get()), c.glued) << c.repository << " " << c.path;
+    }
+}
+
 TEST_F(DlItems, EntriesWithoutTorrentGiveNoItem) {
     version_t *v = add_version("Linux", "");
     add_template(v->templates, "Web", "", 10, 1);

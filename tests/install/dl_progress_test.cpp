@@ -32,8 +32,13 @@ TEST(DlProgress, FileLine) {
         {2048, 1024, 0, 0, "   1KB /    2KB ( 50%)"},
         {4096 * 1024.0, 1024 * 1024.0, 1024 * 1024.0, 1,
          "   1MB /    4MB ( 25%)    1.0MB/s ETA:   3sec"},
-        // Sizes of 100 GB and more are cut to their first six characters.
-        {200e9, 100e9, 0, 1, "93.1GB / 186.3G ( 50%)      0KB/s ETA:   0sec"},
+        // Sizes of 100 GB and more are cut to their first six characters;
+        // while nothing flows, no time to completion can be known.
+        {200e9, 100e9, 0, 1, "93.1GB / 186.3G ( 50%)      0KB/s ETA:     --"},
+        {2048, 2048, 0, 1, "   2KB /    2KB (100%)      0KB/s ETA:   0sec"},
+        // Nor before the size is known.
+        {0, 0, 0, 1, "   0KB /    0KB (  0%)      0KB/s ETA:     --"},
+        {0, 4096, 2048, 1, "   4KB /    0KB (  0%)      2KB/s ETA:     --"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(file_line(c.total, c.done, c.rate, c.eta), c.text) << c.text;
@@ -46,6 +51,8 @@ TEST(DlProgress, OverallLineCountsTheItemsBefore) {
     EXPECT_EQ(total_line(2048, 1024, 0, 0), "File: 2/3     4KB /    8KB ( 50%)            ");
     EXPECT_EQ(total_line(2048, 1024, 1024, 1),
               "File: 2/3     4KB /    8KB ( 50%)            ETA:   4sec");
+    EXPECT_EQ(total_line(2048, 1024, 0, 1),
+              "File: 2/3     4KB /    8KB ( 50%)            ETA:     --");
 }
 
 TEST(DlProgress, ASingleFetchTakesTheFilesTotal) {

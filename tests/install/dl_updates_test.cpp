@@ -75,6 +75,10 @@ TEST_F(Fetches, AFailedUpdateFileDoesNotStopTheOthers) {
 
     EXPECT_EQ(dl_fetch_updates(&version_, ctx_.get()), OP_ERROR);
 
+    EXPECT_NE(log_.text().find("[WARN] [general] update file " + web_.url("/files/missing.bin") +
+                               " not fetched: 404 not found\n"),
+              std::string::npos)
+        << log_.text();
     EXPECT_EQ(testkit::read_file(tmp_ / "dl/Linux/x86_64/updates/second.bin"), "second\n");
     EXPECT_TRUE(testkit::exists(tmp_ / "meta/list.xml"));
     EXPECT_EQ(testkit::requests_once(web_, 3), (std::vector<std::string>{"GET /list.xml 200 -",
@@ -82,16 +86,68 @@ TEST_F(Fetches, AFailedUpdateFileDoesNotStopTheOthers) {
                                                          "GET /files/second.bin 200 -"}));
 }
 
-TEST_F(Fetches, AnUpdateListThatIsNoListFetchesNothing) {
-    for (const char *body : {"<other><u><URL>http://x/a</URL></u></other>", "not xml <"}) {
-        testkit::write_file(www_ / "list.xml", body);
-        version_.updates = web_.url("/list.xml");
-        EXPECT_EQ(dl_fetch_updates(&version_, ctx_.get()), OP_ERROR) << body;
+TEST_F(Fetches, AnUpdateListThatIsNoListFetchesNothingAndIsNamed) {
+    const std::string list = web_.url("/list.xml");
+    struct list_case {
+        const char *body;  // none: no such list
+        std::string warning;
+    };
+    const list_case cases[] = {
+        {"<other><u><URL>http://x/a</URL></u></other>",
+         "[general] update list " + list + " not read: no update list"},
+        {"not xml <", "[general] update list " + list + " not read: no update list"},
+        {"<cvupdates><u><URL> </URL></u></cvupdates>",
+         "[general] update list " + list + " has an entry without a URL"},
+        {nullptr, "[general] update list " + list + " not fetched: 404 not found"},
+    };
+    for (const auto &c : cases) {
+        testkit::remove_tree(www_ / "list.xml");
+        if (c.body != nullptr)
+            testkit::write_file(www_ / "list.xml", c.body);
+        version_.updates = list;
+        EXPECT_EQ(dl_fetch_updates(&version_, ctx_.get()), OP_ERROR) << c.warning;
+        EXPECT_EQ(log_last_message(), c.warning);
     }
-    version_.updates = web_.url("/gone.xml");
+    EXPECT_EQ(testkit::requests_once(web_, 4).size(), 4u);
+}
+
+TEST_F(Fetches, AnUpdateFileThatAProxyCutsIsNamedAndLeavesNothing) {
+    // squid gives up on a server that stops sending midway: the transfer is
+    // cut after a part of the file.
+    testkit::SquidProxy proxy("kruser", "krpass", "read_timeout 2 seconds\n");
+    testkit::TrickleServer stalled;
+    const std::string cut = stalled.url("/stall/patch.bin");
+    testkit::write_file(www_ / "list.xml", "<cvupdates><u><URL>" + cut + "</URL></u></cvupdates>");
+    version_.updates = web_.url("/list.xml");
+    ctx_set_field(ctx_->proxy, proxy.address().c_str());
+    ctx_set_field(ctx_->proxy_credential, "kruser:krpass");
+    const std::string earlier = tmp_ / "dl/Linux/x86_64/updates/patch.bin";
+    testkit::write_file(earlier, "earlier copy\n");
+
     EXPECT_EQ(dl_fetch_updates(&version_, ctx_.get()), OP_ERROR);
-    EXPECT_EQ(log_last_message(), std::string("[transport] 404 not found"));
-    EXPECT_EQ(testkit::requests_once(web_, 3).size(), 3u);
+
+    EXPECT_EQ(log_last_message(), "[general] update file " + cut +
+                                      " not fetched: general error (Transferred a partial file)");
+    EXPECT_EQ(testkit::read_file(earlier), "earlier copy\n");
+    EXPECT_EQ(stalled.requests(), "/stall/patch.bin\n");
+}
+
+TEST_F(Fetches, AnUpdateListThatCannotBeStoredIsNamed) {
+    // The meta directory on a file system that is full, in a mount
+    // namespace of the fetch's own.
+    testkit::write_file(www_ / "list.xml", "<cvupdates/>");
+    version_.updates = web_.url("/list.xml");
+    const std::string meta = tmp_ / "meta";
+    auto said = testkit::in_private_tmpfs(meta, "4k", [&] {
+        testkit::write_file(meta + "/taken", std::string(4096, 'x'));
+        const op_result_t result = dl_fetch_updates(&version_, ctx_.get());
+        return std::to_string(result) + " " + log_last_message();
+    });
+    if (!said)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(*said, std::to_string(OP_ERROR) + " [general] update list " + web_.url("/list.xml") +
+                         " not fetched: cannot write to file " + meta +
+                         "/list.xml (No space left on device)");
 }
 
 TEST_F(Fetches, HardwareListGluedToTheRepository) {
@@ -124,10 +180,10 @@ TEST_F(Fetches, TheIndexUnderItsFixedPath) {
     char path[CTX_PATH_SIZE];
     ASSERT_EQ(dl_fetch_index(nullptr, path, ctx_.get()), OP_DONE);
     EXPECT_EQ(std::string(path), tmp_ / "meta/index.xml");
-    // A repository setting with a trailing "/" is taken as it is.
+    // A repository setting with a trailing "/" gives no "//".
     ctx_set_field(ctx_->repository, web_.url("/").c_str());
     dl_fetch_index(nullptr, path, ctx_.get());
-    EXPECT_EQ(testkit::requests_once(web_, 2).back(), "GET //cvkitrunner/data/index.xml 200 -");
+    EXPECT_EQ(testkit::requests_once(web_, 2).back(), "GET /cvkitrunner/data/index.xml 200 -");
 }
 
 }  // namespace

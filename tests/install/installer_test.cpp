@@ -110,6 +110,34 @@ TEST_F(Installer, TheWizardRunsItInteractivelyWithoutOptions) {
     EXPECT_EQ(cmd.shown[10], "");
 }
 
+TEST_F(Installer, ASetWhoseInstallerCannotStartIsRemoved) {
+    // The installer would remove the set ("--removedir"); one that never
+    // started cannot.
+    const std::string dir = tmp_ / "extracted.sfx-abc";
+    struct start_case {
+        const char *installer;  // none: the set has no installer
+        const char *reason;
+    };
+    const start_case cases[] = {
+        {nullptr, "No such file or directory"},
+        {"#!/bin/sh\nexit 0\n", "Permission denied"},  // not executable
+    };
+    for (const auto &c : cases) {
+        testkit::write_file(dir + "/data/part.bin", "unpacked");
+        if (c.installer != nullptr)
+            testkit::write_file(dir + "/install", c.installer, 0644);
+        ctx_set_field(ctx_->extract_dir, dir.c_str());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run_installer(), 1) << c.reason;
+        const std::string said = "[general] error executing file " + dir + "/install (" +
+                                 c.reason + ")";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), said + "\n");
+        EXPECT_EQ(last_logged("[general] error executing file"), said);
+        EXPECT_FALSE(testkit::exists(dir)) << c.reason;
+        EXPECT_TRUE(testkit::exists(tmp_ / "tmp/.keep"));
+    }
+}
+
 // The wizard's keys come from this pipe.
 int g_keyboard_fd = -1;
 

@@ -40,10 +40,15 @@ protected:
         std::string htpasswd = NginxServer::write_htpasswd(tmp_.path(), "repo", "pw");
         NginxServer::Options options;
         options.extra = "    location /auth/ { auth_basic \"kr\"; auth_basic_user_file " +
-                        htpasswd + "; }\n    location = /unavailable.bin { return 503; }\n";
+                        htpasswd + "; }\n    location = /unavailable.bin { return 503; }\n" +
+                        "    location = /moved/archive.bin { return 301 /pkg/archive.bin; }\n" +
+                        "    location = /found/archive.bin { return 302 " + ELSEWHERE + "; }\n" +
+                        "    location = /unmodified/archive.bin { return 304; }\n";
         server_ = std::make_unique<NginxServer>(root_, options);
     }
 
+    // Where a redirect of the server points; it is never asked.
+    static constexpr const char *ELSEWHERE = "http://bob:secret@mirror.invalid/archive.bin";
     std::string root_, dest_, payload_;
     std::unique_ptr<NginxServer> server_;
 };
@@ -88,6 +93,14 @@ TEST_F(HttpTest, FailuresKeepTheOldFileAndSayWhy) {
         {"/auth/archive.bin", 401,
          "[transport] repository authentication failed (401 unauthorized)"},
         {"/unavailable.bin", 503, "[transport] 503 service unavailable"},
+        // No redirect is followed: its page is no file of ours.
+        {"/moved/archive.bin", 301,
+         "[transport] server response: 301 (redirect to " + server_->url("/pkg/archive.bin") +
+             ", not followed)"},
+        {"/found/archive.bin", 302,
+         "[transport] server response: 302 (redirect to "
+         "http://bob:***@mirror.invalid/archive.bin, not followed)"},
+        {"/unmodified/archive.bin", 304, "[transport] server response: 304"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -335,19 +348,23 @@ TEST(HttpRules, TargetPathIsTheDirectoryAndTheUrlsLastPart) {
 TEST(HttpRules, StatusLines) {
     struct Case {
         int status;
+        const char *location;
         const char *line;
     };
     const Case cases[] = {
-        {200, ""},
-        {304, ""},
-        {400, "[transport] 400 bad request"},
-        {403, "[transport] 403 forbidden"},
-        {407, "[transport] proxy authentication failed (407 proxy authentication required)"},
-        {416, ""},
-        {500, "[transport] server response: 500"},
+        {200, "", ""},
+        {299, "", ""},
+        {301, "http://h/x", "[transport] server response: 301 (redirect to http://h/x, not followed)"},
+        {304, "", "[transport] server response: 304"},
+        {399, "", "[transport] server response: 399"},
+        {400, "", "[transport] 400 bad request"},
+        {403, "", "[transport] 403 forbidden"},
+        {407, "", "[transport] proxy authentication failed (407 proxy authentication required)"},
+        {416, "", ""},
+        {500, "", "[transport] server response: 500"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(http_status_line(c.status), c.line) << c.status;
+        EXPECT_EQ(http_status_line(c.status, c.location), c.line) << c.status;
 }
 
 TEST(HttpRules, TheOutcomeOfATransfer) {
@@ -361,6 +378,7 @@ TEST(HttpRules, TheOutcomeOfATransfer) {
         {200, CURLE_OK, false, OP_DONE},
         {0, CURLE_COULDNT_CONNECT, false, OP_ERROR},
         {404, CURLE_OK, false, OP_ERROR},
+        {302, CURLE_OK, false, OP_ERROR},
         {200, CURLE_OK, true, OP_CANCELLED},
         // A cancel stands whatever else went wrong.
         {200, CURLE_RECV_ERROR, true, OP_CANCELLED},

@@ -535,27 +535,43 @@ TEST_F(TorrentTest, AFullDiskEndsTheDownloadWithItsReason) {
         << log_.text();
 }
 
-TEST_F(TorrentTest, ControlCharactersATrackerSendsStayOutOfTheLog) {
-    // The tracker refuses with a reason that would clear the screen, set the
-    // terminal's title and forge a log line; a web seed delivers meanwhile.
+TEST_F(TorrentTest, WhatATrackerAnswersIsLoggedFilteredAndAsItSaidIt) {
+    // A web seed delivers meanwhile.
     const std::string reason = "nope\x1b[2J\x1b]0;pwned\x07\nFAKE LINE \xc2\x9b";
-    NginxServer web(seed_dir_,
-                    {.limit_rate = "2m",
-                     .extra = "    location /announce { return 200 \"d14:failure reason" +
-                              std::to_string(reason.size()) + ":" + reason + "e\"; }",
-                     .tls = false,
-                     .port = 0});
-    std::string torrent = make_torrent({.trackers = {web.url("/announce")},
-                                        .web_seeds = {web.url("/archive.bin")},
-                                        .v1_only = false,
-                                        .piece_size = 0});
+    struct answer_case {
+        std::string body;    // of the tracker's answer
+        std::string logged;  // what the log shows of it
+    };
+    const answer_case cases[] = {
+        // A refusal whose reason would clear the screen, set the terminal's
+        // title and forge a log line.
+        {"d14:failure reason" + std::to_string(reason.size()) + ":" + reason + "e",
+         "nope?[2J?]0;pwned??FAKE LINE ?"},
+        // No bencoding at all: the tracker answered, so that is no time-out.
+        {"no answer", "[WARN] [transport] general error (archive.bin (http://127.0.0.1:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        NginxServer web(seed_dir_, {.limit_rate = "2m",
+                                    .extra = "    location /announce { return 200 \"" + c.body +
+                                             "\"; }",
+                                    .tls = false,
+                                    .port = 0});
+        std::string torrent = make_torrent({.trackers = {web.url("/announce")},
+                                            .web_seeds = {web.url("/archive.bin")},
+                                            .v1_only = false,
+                                            .piece_size = 0});
+        const size_t before = log_.text().size();
 
-    ASSERT_EQ(download(torrent), OP_DONE) << log_.text();
+        ASSERT_EQ(download(torrent, nullptr, tmp_ / ("saved-" + std::to_string(before))), OP_DONE)
+            << log_.text();
 
-    std::string logged = log_.text();
-    EXPECT_NE(logged.find("nope?[2J?]0;pwned??FAKE LINE ?"), std::string::npos) << logged;
-    EXPECT_EQ(logged.find_first_of("\x1b\x07"), std::string::npos) << logged;
-    EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
+        const std::string logged = log_.text().substr(before);
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("timeout downloading"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find_first_of("\x1b\x07"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("\nFAKE"), std::string::npos) << logged;
+    }
 }
 
 TEST_F(TorrentTest, ATorrentFileThatIsNoTorrentDoesNotStart) {

@@ -30,6 +30,12 @@ protected:
     tui_form_t *form = nullptr;
 };
 
+// Named testkit::HookLog and testkit::log_hook as in
+// fixtures/tui/button_hooks.h, but not the same: an inline namespace of their
+// own keeps the two apart in a test program that links both (one definition
+// of each name per program).
+inline namespace range_kinds {
+
 struct HookLog {
     int kind = 0;  // the kind the hook is to be called with
     std::vector<int> keys;
@@ -42,6 +48,8 @@ inline int log_hook(int kind, tui_widget_t *, void *data, int key) {
     log->keys.push_back(key);
     return log->answer;
 }
+
+}  // namespace range_kinds
 
 // A binding that consumes its key.
 inline int consume(int, tui_widget_t *, void *, int) { return 1; }
