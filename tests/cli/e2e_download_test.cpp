@@ -221,21 +221,12 @@ TEST_F(DownloadTest, AnArchiveOverFourGiB) {
 }
 
 // The download directory on a file system of 20 TiB, more blocks than 32
-// bits count: a tmpfs in a mount namespace of the run's own, seen through an
-// overlay since the disk table leaves tmpfs out.
+// bits count: a tmpfs in a mount namespace of the run's own.
 TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a file system takes root";
+    if (!private_mounts_allowed())
+        GTEST_SKIP() << "no mount namespace can be made here";
     const std::string big = home_ / "big";
     ASSERT_EQ(util_mkdir_p(big.c_str()), 0);
-    ASSERT_EQ(util_mkdir_p(download_dir().c_str()), 0);
-    const std::string mounts =
-        "set -e; big=$1; dl=$2; shift 2\n"
-        "mount -t tmpfs -o size=20T kr-big \"$big\"\n"
-        "mkdir \"$big/lower\" \"$big/upper\" \"$big/work\"\n"
-        "mount -t overlay -o \"lowerdir=$big/lower,upperdir=$big/upper,workdir=$big/work\" "
-        "kr-big \"$dl\"\n"
-        "exec \"$@\"\n";
     const std::string free_line = "The available free space:  " + size_text(int64_t(20) << 40);
     struct verdict_case {
         int64_t claimed;
@@ -244,7 +235,8 @@ TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
     };
     const verdict_case cases[] = {
         {int64_t(1000) << 30, 0, ""},
-        {int64_t(25) << 40, 255, "\nError! There is not enough free disk space forCalivane download.\n"},
+        {int64_t(25) << 40, 255,
+         "\nError! There is not enough free disk space forCalivane download.\n"},
     };
     for (const verdict_case &c : cases) {
         FixtureRepo repo(repo_options([&](testkit::RepoOptions &o) {
@@ -252,13 +244,13 @@ TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
             o.claimed_archive_size = c.claimed;
         }));
         testkit::RunOptions opts;
-        opts.env.emplace("HOME", home_.path());
+        opts.env["HOME"] = home_.path();
         opts.locale = "C";
         opts.timeout_seconds = 60;
-        auto r = testkit::run({"/usr/bin/unshare", "--mount", "--propagation", "private",
-                               "/bin/sh", "-c", mounts, "sh", big, download_dir(),
+        auto r = testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                               "mount -t tmpfs -o size=20T kr-big \"$0\" && exec \"$@\"", big,
                                testkit::program_path(), "download", "--repo", repo.url(), "-t",
-                               "none"},
+                               "none", "--download-dir", big},
                               opts);
         EXPECT_EQ(r.status, c.status) << size_text(c.claimed) << "\n" << r.out << r.err;
         EXPECT_EQ(r.err, c.err) << size_text(c.claimed);
