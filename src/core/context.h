@@ -11,10 +11,16 @@
 // installs its state table (ctx_set_screens).
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstdio>
 
 #include "core/vector.h"
+
+// Archives pass 4 GiB and file systems 16 TiB: without large-file support a
+// 32-bit build calls stat, statvfs and readdir that fail on them.
+static_assert(sizeof(off_t) == 8, "build with -D_FILE_OFFSET_BITS=64");
 
 constexpr int CTX_PATH_SIZE = 4096;
 constexpr int CTX_HOST_SIZE = 256;

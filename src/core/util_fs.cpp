@@ -37,7 +37,14 @@ int empty_dir_fd(int dirfd) {
         return err;
     }
     int result = 0;
-    while (struct dirent *e = readdir(dir)) {
+    for (;;) {
+        // A listing that breaks off would leave entries behind.
+        errno = 0;
+        struct dirent *e = readdir(dir);
+        if (e == nullptr) {
+            result = errno;
+            break;
+        }
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
             continue;
         struct stat st {};

@@ -6,11 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
 
 #include "install/install.h"
+
+void inst_close_each(unsigned first, unsigned last) {
+    long max = sysconf(_SC_OPEN_MAX);
+    if (max < 1 || max > 65536)
+        max = 65536;
+    // Compared unsigned: a last of UINT_MAX is no -1 where long has 32 bits.
+    last = std::min(last, static_cast<unsigned>(max - 1));
+    for (unsigned fd = first; fd <= last; ++fd)
+        close(static_cast<int>(fd));
+}
 
 namespace {
 
@@ -20,11 +31,7 @@ void close_range_of(unsigned first, unsigned last) {
         return;
     if (syscall(SYS_close_range, first, last, 0) == 0)
         return;
-    long max = sysconf(_SC_OPEN_MAX);
-    if (max < 0 || max > 65536)
-        max = 65536;
-    for (long fd = first; fd <= static_cast<long>(last) && fd < max; ++fd)
-        close(static_cast<int>(fd));
+    inst_close_each(first, last);
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.

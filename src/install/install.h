@@ -162,3 +162,7 @@ constexpr int INST_OUTPUT_INHERITED = -1;  // out_fd: standard output and error 
 enum inst_session_t { INST_SAME_SESSION = 0, INST_NEW_SESSION = 1 };
 int inst_spawn(const std::vector<std::string> &argv, int out_fd, inst_session_t session,
                pid_t *pid, int *fork_failed, int in_fd = INST_INPUT_NULL);
+// Closes the descriptors from first to last one by one, as far as any can be
+// open: what inst_spawn's child does where the kernel has no close_range.
+// Async-signal-safe.
+void inst_close_each(unsigned first, unsigned last);

@@ -2,6 +2,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -54,10 +56,27 @@ int tui_list_directory(const char *path, char ***list) {
     dir_ptr dir(opendir(path));
     if (!dir)
         return -1;
+    const bool had_none = *list == nullptr;
     int first = tui_string_list_len(*list);
     int index = first;
     int capacity = 0;  // unknown: the first add reallocates to what it needs
-    while (const dirent *entry = readdir(dir.get())) {
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno == 0)
+                break;
+            // A listing that broke off is none: the list keeps what it held.
+            for (int i = first; i < index; ++i) {
+                std::free((*list)[i]);
+                (*list)[i] = nullptr;
+            }
+            if (had_none) {
+                std::free(*list);
+                *list = nullptr;
+            }
+            return -1;
+        }
         if (std::strcmp(entry->d_name, ".") == 0)
             continue;
         capacity = tui_string_list_add(list, entry->d_name, index, capacity);

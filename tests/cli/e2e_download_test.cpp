@@ -1,12 +1,14 @@
 // The download command end to end: a repository on 127.0.0.1 (nginx with
 // web seeds, a seeder behind a tracker), the program as a process.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
 #include "core/util.h"
 #include "e2e_fixture.h"
 #include "fixtures/servers.h"
+#include "fixtures/testkit.h"
 #include "index/version_dir.h"
 
 namespace {
@@ -163,6 +165,102 @@ TEST_F(DownloadTest, NothingToTakeOrNoRoomForIt) {
     EXPECT_TRUE(testkit::exists(download_dir() + "/Linux/" + FixtureRepo::host_arch() + "/README"));
 }
 
+// Past every 32-bit limit of sizes and offsets on the way: an archive over
+// 4 GiB (sparse on the server), made executable, with its README. The run
+// finds what a killed one leaves, the whole file allocated and its holes in
+// place, checks all of it against the torrent and fetches from the web seed
+// the pieces that carry data, across 2 GiB, across 4 GiB and at the end.
+// (Under an emulator hashing is slow: a whole transfer would take minutes.)
+TEST_F(DownloadTest, AnArchiveOverFourGiB) {
+    const int64_t size = (int64_t(4) << 30) + (int64_t(3) << 20) + 77;
+    FixtureRepo repo(repo_options([&](testkit::RepoOptions &o) {
+        o.seeder = false;
+        o.archive_bytes = size;
+    }));
+    const std::string arch = FixtureRepo::host_arch();
+    const std::string dir = download_dir() + "/Linux/" + arch;
+    const std::string archive = dir + "/calivane-4.7.0-" + arch + ".sfx";
+    ASSERT_EQ(util_mkdir_p(dir.c_str()), 0);
+    testkit::write_file(archive, "");
+    std::filesystem::resize_file(archive, static_cast<uintmax_t>(size));
+    testkit::RunOptions opts;
+    opts.timeout_seconds = 280;
+    auto r = testkit::run_program(home_.path(), {"download", "--repo", repo.url(), "-t", "none"},
+                                  opts);
+
+    ASSERT_EQ(r.status, 0) << r.err << log();
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(screen(r.out).find(done_line(1, 1, "Calivane Orvelle 4.7", size)),
+              std::string::npos)
+        << r.out;
+    ASSERT_EQ(std::filesystem::file_size(archive), static_cast<uintmax_t>(size));
+    std::ifstream file(archive, std::ios::binary);
+    const std::string sfx = testkit::read_file(testkit::fixtures_dir() + "/repo/fake-sfx");
+    std::string start(sfx.size(), '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_TRUE(start == sfx);
+    for (int64_t at : testkit::large_archive_marks(size)) {
+        std::string mark(sizeof testkit::LARGE_ARCHIVE_MARK - 1, '\0');
+        file.seekg(at);
+        file.read(mark.data(), static_cast<std::streamsize>(mark.size()));
+        EXPECT_EQ(mark, testkit::LARGE_ARCHIVE_MARK) << "at " << at;
+    }
+    EXPECT_EQ(std::filesystem::status(archive).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::owner_exec);
+    EXPECT_EQ(testkit::read_file(dir + "/README"), readme(README_TEXT, README_TEXT_LINES));
+    // The web seed was asked for bytes past 4 GiB.
+    int64_t furthest = -1;
+    std::string asked;
+    for (const std::string &line : repo.web().requests()) {
+        const size_t range = line.find(" 206 bytes=");
+        if (line.starts_with("GET /payloads/calivane-4.7.0-") && range != std::string::npos)
+            furthest = std::max<int64_t>(furthest, std::stoll(line.substr(range + 11)));
+        asked += line + "\n";
+    }
+    EXPECT_GE(furthest, int64_t(1) << 32) << asked;
+}
+
+// The download directory on a file system of 20 TiB, more blocks than 32
+// bits count: a tmpfs in a mount namespace of the run's own.
+TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
+    if (!private_mounts_allowed())
+        GTEST_SKIP() << "no mount namespace can be made here";
+    const std::string big = home_ / "big";
+    ASSERT_EQ(util_mkdir_p(big.c_str()), 0);
+    const std::string free_line = "The available free space:  " + size_text(int64_t(20) << 40);
+    struct verdict_case {
+        int64_t claimed;
+        int status;
+        std::string err;
+    };
+    const verdict_case cases[] = {
+        {int64_t(1000) << 30, 0, ""},
+        {int64_t(25) << 40, 255,
+         "\nError! There is not enough free disk space forCalivane download.\n"},
+    };
+    for (const verdict_case &c : cases) {
+        FixtureRepo repo(repo_options([&](testkit::RepoOptions &o) {
+            o.seeder = false;
+            o.claimed_archive_size = c.claimed;
+        }));
+        testkit::RunOptions opts;
+        opts.env["HOME"] = home_.path();
+        opts.locale = "C";
+        opts.timeout_seconds = 60;
+        auto r = testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                               "mount -t tmpfs -o size=20T kr-big \"$0\" && exec \"$@\"", big,
+                               testkit::program_path(), "download", "--repo", repo.url(), "-t",
+                               "none", "--download-dir", big},
+                              opts);
+        EXPECT_EQ(r.status, c.status) << size_text(c.claimed) << "\n" << r.out << r.err;
+        EXPECT_EQ(r.err, c.err) << size_text(c.claimed);
+        EXPECT_NE(r.out.find("\nThe total download size:   " + size_text(c.claimed) + "\n" +
+                             free_line + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
 TEST_F(DownloadTest, AFailedTorrentEndsTheRunAndKeepsItsReason) {
     FixtureRepo repo(no_seeder());
     const std::string arch = FixtureRepo::host_arch();
@@ -270,6 +368,7 @@ TEST_F(DownloadTest, ADownloadDirectoryOnATmpfsIsMeasured) {
 }
 
 TEST_F(DownloadTest, SigtermEndsTheDownload) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {
         o.limit_rate = "8k";
         o.seeder = false;
@@ -288,6 +387,7 @@ TEST_F(DownloadTest, SigtermEndsTheDownload) {
 }
 
 TEST_F(DownloadTest, ASignalEndsAStalledTransferAtOnce) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     // A server that stalls never ends a transfer by itself.
     testkit::TrickleServer stalled;
     FixtureRepo repo(repo_options([](testkit::RepoOptions &o) {

@@ -6,6 +6,7 @@
 #include "checks/checks.h"
 #include "core/util.h"
 #include "e2e_fixture.h"
+#include "fixtures/testkit.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
 }
 
 TEST_F(InstallTest, SigtermDuringTheExtraction) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     env_["FAKE_SFX_SLEEP"] = "30";
     LiveRun run(home_.path(), {"install", "--repo", repo_->url()}, env_);
     // The archive started and its progress read.

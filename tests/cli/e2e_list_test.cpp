@@ -14,10 +14,17 @@ std::string size_text(int64_t bytes) { return util_format_size(bytes, 0, ""); }
 
 class ListTest : public E2eTest {
 protected:
-    static void SetUpTestSuite() { repo_ = new FixtureRepo(no_seeder()); }
+    // The tables are those of a 64-bit host's repository: the list shows
+    // every version, whatever host runs it.
+    static void SetUpTestSuite() {
+        arch_ = new testkit::PinnedArch("x86_64");
+        repo_ = new FixtureRepo(no_seeder());
+    }
     static void TearDownTestSuite() {
         delete repo_;
         repo_ = nullptr;
+        delete arch_;
+        arch_ = nullptr;
     }
     static int64_t payload(const std::string &name) {
         return static_cast<int64_t>(repo_->file("payloads/" + name).size());
@@ -25,12 +32,12 @@ protected:
     static std::string sfx(const std::string &version, const std::string &arch) {
         return "calivane-" + version + "-" + arch + ".sfx";
     }
+    static inline testkit::PinnedArch *arch_ = nullptr;
     static inline FixtureRepo *repo_ = nullptr;
 };
 
 TEST_F(ListTest, TheTableForEachSet) {
     const std::string arch = FixtureRepo::host_arch();
-    ASSERT_EQ(arch, "x86_64") << "the tables below are those of a 64-bit host";
     const int64_t sfx470 = payload(sfx("4.7.0", arch)), sfx460 = payload(sfx("4.6.0", arch));
     const int64_t web = payload("web-server.tar") + payload("web-modules.tar");
     const int64_t all = web + payload("mail-server.tar") + payload("database.tar");
@@ -111,6 +118,7 @@ std::vector<std::pair<int, std::string>> cells_of(const std::string &line) {
 }
 
 TEST(ListColumns, CellsStandUnderTheirHeadersWhateverTheTextsOfTheIndex) {
+    testkit::PinnedArch arch("x86_64");  // the index has a version for i386 of its own
     FixtureRepo repo(no_seeder());
     std::string index = repo.file("cvkitrunner/data/index.xml");
     // Accented, wide and combining texts in every column but the size; a

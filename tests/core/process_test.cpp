@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
+
 namespace {
 
 std::vector<std::string> lines_from(const char *const argv[], int *rc, int *status) {
@@ -30,8 +32,6 @@ TEST(ProcReadLines, LinesAsTheChildWritesThem) {
         {"standard error left out", {"/bin/sh", "-c", "echo out; echo err >&2", nullptr}, 0, 0,
          {"out"}},
         {"no input", {"/bin/sh", "-c", "cat; echo done", nullptr}, 0, 0, {"done"}},
-        {"missing program", {"/nonexistent", nullptr}, -1, 99, {}},
-        {"a name, not a path", {"true", nullptr}, -1, 99, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,8 +69,21 @@ TEST(ProcCapture, StillCapturesAndCuts) {
     EXPECT_EQ(status, 2);
     const char *const killed[] = {"/bin/sh", "-c", "kill -9 $$", nullptr};
     EXPECT_EQ(proc_capture(killed, &out, &status), -1);
-    const char *const missing[] = {"/nonexistent", nullptr};
-    EXPECT_EQ(proc_capture(missing, &out, &status), -1);
+}
+
+// A program that cannot be started is a failure, not an exit status.
+TEST(ProcSpawn, AProgramThatCannotStartIsAFailure) {
+    KR_NEEDS(spawn_reports_exec_failure, NO_SPAWN_EXEC_FAILURE);
+    for (const char *program : {"/nonexistent", "true" /* a name, not a path */}) {
+        SCOPED_TRACE(program);
+        const char *const argv[] = {program, nullptr};
+        int rc = 0, status = 99;
+        EXPECT_EQ(lines_from(argv, &rc, &status), std::vector<std::string>{});
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(status, 99);
+        std::string out;
+        EXPECT_EQ(proc_capture(argv, &out, &status), -1);
+    }
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ TEST(UtilCleanDir, MissingDirectoryIsEmptyAndAFileIsAnError) {
               std::string::npos);
 }
 
+// A listing that breaks off leaves entries behind: never a success.
+TEST(UtilCleanDir, AListingThatBreaksOffIsAnError) {
+    testkit::BrokenListingDir dir(5);
+    EXPECT_EQ(util_clean_dir(dir.path().c_str()), -1);
+    EXPECT_EQ(std::string(log_last_message()),
+              "[general] error cleaning directory " + dir.path() + " (Input/output error)");
+    EXPECT_EQ(dir.files_left(), (std::vector<std::string>{"f2", "f3", "f4"}));
+}
+
 }  // namespace
 
 TEST(UtilLinkBelow, FindsTheFirstLinkOnTheWayButNotTheBaseItself) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -208,6 +209,30 @@ TEST(Spawn, TheChildGetsNothingOfOurs) {
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "0 /dev/null\n");
     EXPECT_EQ(text.find("\n3 "), std::string::npos) << text;
     EXPECT_NE(text.find("session True\n"), std::string::npos) << text;
+}
+
+// What the child does where the kernel has no close_range: the descriptors
+// asked for go, to the very last one, and the others stay.
+TEST(Spawn, DescriptorsClosedOneByOne) {
+    const int fds[] = {40, 41, 42, 43, 1000};
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDONLY);
+        for (int fd : fds)
+            dup2(null_fd, fd);
+        inst_close_each(41, 42);
+        inst_close_each(43, UINT_MAX);
+        int open_ones = 0;  // bit i: fds[i] is still open
+        for (size_t i = 0; i < std::size(fds); ++i)
+            if (fcntl(fds[i], F_GETFD) >= 0)
+                open_ones |= 1 << i;
+        _exit(open_ones);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "only descriptor 40 stays open";
 }
 
 TEST(Spawn, AnExecFailureComesBackToTheParent) {

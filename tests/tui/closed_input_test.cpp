@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/tui.h"
 
@@ -223,6 +224,7 @@ TEST(ClosedInputPagerTest, APromptOverThePagerEndsAndSoDoesThePager) {
 // Another signal's handler interrupting the wait is no failed terminal: the
 // loops read again.
 TEST(ClosedInputKeysTest, AnInterruptedWaitIsNoFailedRead) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     testkit::PtyScreen screen{keys_apart()};
     tui_form_t *form = tui_form_create(stdscr);
     tui_field_t *field = tui_field_create(form, 1, 1, nullptr, nullptr, 0, '.',

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "fixtures/testkit.h"
 #include "text_screen.h"
 
 namespace {
@@ -581,6 +582,7 @@ TEST_F(FieldTest, RunReadsTheTerminal) {
 }
 
 TEST_F(FieldTest, AResizeEndsARunAndReachesTheCaller) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_field_t *field = make();
     unsigned long before = tui_resize_count();
     int got = screen.resize_while_blocked(30, 90, [&] {

@@ -11,6 +11,7 @@
 
 #include "core/context.h"
 #include "fixtures/poll.h"
+#include "fixtures/testkit.h"
 #include "fixtures/tui/key_wait_hook.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
@@ -189,6 +190,7 @@ TEST_F(KeysTest, HandleKeyRunsBindingsWithTheirExit) {
 }
 
 TEST_F(KeysTest, ResizeWhileBlocked) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     int key = screen.resize_while_blocked(30, 100, [this] { return read(); });
     EXPECT_EQ(key, KEY_RESIZE);
     EXPECT_EQ(g_resize_pending, 0);
@@ -201,6 +203,7 @@ TEST_F(KeysTest, ResizeWhileBlocked) {
 }
 
 TEST_F(KeysTest, ResizeBeforeTheReadIsNotLost) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     screen.resize_now(20, 60);
     screen.resize_now(22, 70);  // several signals: one resize, the last size
     EXPECT_EQ(g_resize_pending, 1);
@@ -213,6 +216,7 @@ TEST_F(KeysTest, ResizeBeforeTheReadIsNotLost) {
 }
 
 TEST_F(KeysTest, ResizeJustBeforeTheWaitIsNotLost) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     // The signal comes after the reader found no resize pending and nothing
     // to read: the wait must end at once, not after the next key.
     const struct {
@@ -267,6 +271,7 @@ protected:
 };
 
 TEST_F(TerminateKeysTest, ASignalEndsTheWaitForAKeyHoweverItComes) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     static void (*send)() = nullptr;
     const struct {
         const char *sent;
@@ -303,6 +308,7 @@ TEST_F(TerminateKeysTest, ASignalEndsTheWaitForAKeyHoweverItComes) {
 }
 
 TEST_F(TerminateKeysTest, OnlyAReadThatMayWaitEndsAndNoKeyComesBeforeIt) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     raise(SIGQUIT);
     screen.feed({'a'});
     // A poll of the keys (a transfer's dialog) is handed what waits.
@@ -341,6 +347,7 @@ TEST_F(KeysTest, WhatCursesHoldsIsReadWithoutWaiting) {
 }
 
 TEST_F(KeysTest, ResizeWithoutAUsableSize) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     int terminal = tui_terminal_fd();
     tui_set_terminal_fd(-1);  // the size query fails
     screen.resize_now(30, 100);
@@ -357,6 +364,7 @@ TEST_F(KeysTest, ResizeWithoutAUsableSize) {
 void on_usr1(int) {}
 
 TEST_F(KeysTest, FailedReads) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     // Interrupted without a pending resize.
     struct sigaction action {}, old {};
     action.sa_handler = on_usr1;
@@ -384,6 +392,7 @@ TEST_F(KeysTest, FailedReads) {
 }
 
 TEST_F(KeysTest, EveryResizeHandedOutIsCounted) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     unsigned long before = tui_resize_count();
     screen.resize_now(20, 60);
     screen.resize_now(22, 70);  // one resize for both signals

@@ -613,6 +613,7 @@ TEST_F(PagerKeys, StatisticsOfTheRunsStart) {
 }
 
 TEST_F(PagerKeys, AResizeDuringAPopupEndsTheRun) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     const struct {
         const char *name;
         int key;
@@ -695,6 +696,7 @@ TEST_F(PagerTest, AnEmptyPagerDrawsTakesKeysAndGoes) {
 }
 
 TEST_F(PagerTest, ShowLines) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     std::vector<std::string> lines = numbered(40);
     Texts texts = pointers(lines);
     const Texts ok = {"[ OK ]", "[ Cancel ]"};

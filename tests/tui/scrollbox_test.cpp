@@ -528,6 +528,7 @@ TEST_F(ScrollboxTest, Run) {
 }
 
 TEST_F(ScrollboxTest, AResizeEndsARunAndReachesTheCaller) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_scrollbox_t *box = make(4, 20);
     ASSERT_NE(box, nullptr);
     set(box, numbered(20));
@@ -563,18 +564,25 @@ TEST_F(ScrollboxTest, ACommandsOutputAsWritten) {
     EXPECT_EQ(screen.row(0), "top");
     EXPECT_EQ(lines_of(box).size(), 4u);
 
-    // A program that writes nothing, one that fails, one that is missing.
+    // A program that writes nothing, one that fails.
     const char *const silent[] = {"/bin/true", nullptr};
     EXPECT_EQ(tui_scrollbox_exec(box, silent, 0), 0);
     const char *const failing[] = {"/bin/sh", "-c", "echo partial; exit 3", nullptr};
     EXPECT_EQ(tui_scrollbox_exec(box, failing, 0), 1);
     EXPECT_EQ(lines_of(box).back(), "partial");
+    EXPECT_EQ(tui_scrollbox_exec(box, nullptr, 0), -1);
+    EXPECT_EQ(lines_of(box).size(), 5u);
+}
+
+TEST_F(ScrollboxTest, AProgramThatCannotStartIsAFailure) {
+    KR_NEEDS(spawn_reports_exec_failure, NO_SPAWN_EXEC_FAILURE);
+    tui_scrollbox_t *box = make(9, 40);
+    ASSERT_NE(box, nullptr);
     const char *const missing[] = {"/nonexistent/program", nullptr};
     EXPECT_EQ(tui_scrollbox_exec(box, missing, 0), -1);
     const char *const relative[] = {"echo", "x", nullptr};  // no search of PATH
     EXPECT_EQ(tui_scrollbox_exec(box, relative, 0), -1);
-    EXPECT_EQ(tui_scrollbox_exec(box, nullptr, 0), -1);
-    EXPECT_EQ(lines_of(box).size(), 5u);
+    EXPECT_TRUE(lines_of(box).empty());
 }
 
 TEST_F(ScrollboxTest, ACommandsLongOutputKeepsTheLastLines) {
@@ -651,6 +659,7 @@ TEST_F(ScrollboxSave, DumpFailuresLeaveNothingBehind) {
 }
 
 TEST_F(ScrollboxSave, SaveAsksForTheNameAndReports) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     g_tui_scrollbox_notice = record_notice;
     const struct {
         std::string name;  // typed

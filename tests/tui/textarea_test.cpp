@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "fixtures/testkit.h"
 #include "text_screen.h"
 
 namespace {
@@ -487,6 +488,7 @@ TEST_F(TextAreaTest, MoveAndErase) {
 }
 
 TEST_F(TextAreaTest, RunOverAListAndTheTerminal) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_textarea_t *area = make();
     const int typed[] = {'a', 'b', 0};
     EXPECT_EQ(tui_textarea_run(area, typed), nullptr);

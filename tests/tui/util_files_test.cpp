@@ -36,6 +36,11 @@ TEST(ToolkitFilesTest, ListDirectorySortsWhatItAdds) {
     EXPECT_EQ(tui_list_directory((dir / "missing").c_str(), &list), -1);
     EXPECT_EQ(tui_list_directory((dir / "a").c_str(), &list), -1);  // a file
     EXPECT_EQ(entries(list), (std::vector<std::string>{"zz", "yy", ".."}));
+
+    // A listing that breaks off is none: the list keeps what it held.
+    testkit::BrokenListingDir broken(4);
+    EXPECT_EQ(tui_list_directory(broken.path().c_str(), &list), -1);
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"zz", "yy", ".."}));
     tui_string_list_free(list);
 }
 

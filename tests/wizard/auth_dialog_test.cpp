@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "fixtures/testkit.h"
 #include "transport/http.h"
 #include "wizard/auth_dialog.h"
 #include "wizard/look.h"
@@ -83,6 +84,7 @@ TEST_F(AuthDialogTest, TheProxyFormStoresTheLoginForThisRunOnly) {
 }
 
 TEST_F(AuthDialogTest, CancelEscapeAndAResizeStoreNothing) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     http_restore_last_response_code(407);
     struct leave_case_t {
         const char *typed;

@@ -22,6 +22,7 @@
 #include "fixtures/poll.h"
 #include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
+#include "fixtures/testkit.h"
 #include "tui/scrollbox.h"
 #include "tui/slider.h"
 #include "wizard/look.h"
@@ -291,6 +292,7 @@ TEST_F(ChecksTest, AClickOnAButtonChoosesIt) {
 }
 
 TEST_F(ChecksTest, ARebuildShowsTheSavedRunWithoutRunningTheChecks) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     host(HOST_HAS_PROBLEMS);
     int widgets = live(g_tui_all_widgets);
     tui_form_t *form = create();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks_screen_fixture.h"
+#include "fixtures/testkit.h"
 #include "tui/markup.h"
 #include "tui/radiolist.h"
 #include "wizard/look.h"
@@ -265,6 +266,7 @@ TEST_F(ComponentsTest, AClickOnARowSelectsItAndOnAButtonChoosesIt) {
 }
 
 TEST_F(ComponentsTest, ARebuildKeepsTheSetAndResetsHandMadeMarks) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     ctx_->template_set = TEMPLATE_SET_CUSTOM;
     // Marks made by hand on the template screen.
     vec_at<template_t>(version_->templates, 0)->selected = 0;

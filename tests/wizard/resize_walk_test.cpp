@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog_reach.h"
+#include "fixtures/testkit.h"
 #include "resize_walk.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST(ResizeWalkTest, EveryDialogIsShownAgainOverItsScreenRebuilt) {
 }
 
 TEST(ResizeWalkTest, UnderValgrindNothingIsReadOutsideTheScreen) {
+    KR_NEEDS(runs_natively, NOT_NATIVE_VALGRIND);
     testkit::TempDir logs;
     const std::string report = logs / "valgrind.txt";
     // Its own exit status when it saw an error; the program's otherwise.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "dialog_reach.h"
+#include "fixtures/testkit.h"
 #include "resize_walk.h"
 
 namespace {
@@ -101,6 +102,7 @@ TEST(RoadTest, DownloadOnlyLeavesWhatTheDownloadCommandLeaves) {
 }
 
 TEST(RoadTest, InstallRunsTheInstallerOnTheTerminalAndEndsWithItsStatus) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     if (geteuid() != 0)
         GTEST_SKIP() << "the install road is root's";
     // Mail server comes from the seeder.
@@ -187,6 +189,7 @@ TEST(RoadTest, InstallRunsTheInstallerOnTheTerminalAndEndsWithItsStatus) {
 }
 
 TEST(RoadTest, TheDownloadsReportIsShownAgainOverTheSummaryRebuilt) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     walk_through_resizes({
         .name = "the summary's information dialog",
         .reach = reach_download_report,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "fixtures/testkit.h"
 #include "tui/pager.h"
 #include "wizard/look.h"
 #include "wizard_pty.h"
@@ -142,6 +143,7 @@ TEST_F(RunLoopTest, EscapeAsksWhetherToExitAndNoLeavesTheScreenAsItWas) {
 }
 
 TEST_F(RunLoopTest, AResizeRebuildsAlsoWhenANestedDialogTookIt) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     EXPECT_EQ(run_resized(sample(), sample_handler, 30, 100), SCR_REBUILD);
 
     // The dialog ends on the resize; the screen's loop learns of it once
@@ -155,6 +157,7 @@ TEST_F(RunLoopTest, AResizeRebuildsAlsoWhenANestedDialogTookIt) {
 }
 
 TEST_F(RunLoopTest, ADialogThatAResizeClosesIsShownAgainOverTheRebuiltScreen) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     scr_follow_terminal(main_);
     // Escape asks whether to exit; the terminal grows while it is asked.
     key(27);
@@ -223,6 +226,7 @@ screen_result_t viewer_handler(tui_widget_t *, int button, context_t *) {
 }
 
 TEST_F(RunLoopTest, TheViewerLoopRunsThePagerModallyAndHandsOverItsButton) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     struct viewer_case_t {
         std::vector<int> keys;
         int result;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "fixtures/servers.h"
+#include "fixtures/testkit.h"
 #include "wizard_session.h"
 
 namespace {
@@ -201,6 +202,7 @@ TEST_F(ExtractionSignalTest, SigtermEndsTheArchivesGroupAndRestoresTheTerminal) 
 }
 
 TEST_F(ExtractionSignalTest, AHangUpWithTheTerminalGoneEndsTheProgramAndTheArchive) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     ASSERT_NO_FATAL_FAILURE(start());
     walk_->tmux().kill_pane();
     // As a shell passes on its hang-up; the terminal is gone already.

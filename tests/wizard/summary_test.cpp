@@ -8,6 +8,7 @@
 
 #include "checks/disk.h"
 #include "fixtures/sample_text.h"
+#include "fixtures/testkit.h"
 #include "wizard/look.h"
 #include "wizard/screen_summary.h"
 #include "viewer_screens.h"
@@ -256,6 +257,7 @@ TEST_F(SummaryTest, ButtonsAndHotkeysLeadWhereTheRoadWent) {
 }
 
 TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     installed(2 * KB);
     tui_form_t *form = scr_summary_create(ctx_.get());
     ASSERT_NE(form, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
 #include "tui/checklist.h"
 #include "tui/form.h"
 #include "wizard/look.h"
@@ -232,6 +233,7 @@ TEST_F(TemplatesTest, AClickOnARowTogglesAndTheScreenStoresIt) {
 }
 
 TEST_F(TemplatesTest, AResizeRebuildsTheScreenWithTheMarksStored) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_form_t *form = open(v47_, 0);
     ASSERT_NE(form, nullptr);
     keys({KEY_DOWN, KEY_DOWN, ' '});

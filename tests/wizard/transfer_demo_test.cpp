@@ -199,6 +199,7 @@ TEST_F(TransferDemoTest, ATorrentDownloadCancelledWithAClick) {
 }
 
 TEST_F(TransferDemoTest, ATerminationSignalCancelsATorrentAsYesDoes) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     serve(4 << 20, "100k");
     start_download();
     wait_for("/    4MB (");

@@ -8,6 +8,7 @@
 
 #include "fixtures/repo/fixture_repo.h"
 #include "fixtures/servers.h"
+#include "fixtures/testkit.h"
 #include "tui/checklist.h"
 #include "tui/form.h"
 #include "wizard/look.h"
@@ -92,6 +93,7 @@ TEST_F(VersionsDetailsTest, WithoutANotesFileF10DoesNothing) {
 }
 
 TEST_F(VersionsDetailsTest, AResizeWhileTheNotesShowRebuildsTheScreen) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
     key(KEY_F(10));
@@ -157,6 +159,7 @@ TEST_F(VersionsDetailsTest, F2ChangesTheRowsSetThroughTheTemplateDialog) {
 }
 
 TEST_F(VersionsDetailsTest, AResizeInTheDialogRebuildsTheScreenAndStoresNothing) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
     keys({KEY_F(2), ' '});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
 #include "tui/checklist.h"
 #include "tui/form.h"
 #include "tui/input.h"
@@ -273,6 +274,7 @@ TEST_F(VersionsTest, AClickOnARowActsAsSpaceAndOnAButtonChoosesIt) {
 }
 
 TEST_F(VersionsTest, AResizeRebuildsTheScreenWithTheSetsAsLeft) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     detect_host();
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
@@ -290,6 +292,7 @@ TEST_F(VersionsTest, AResizeRebuildsTheScreenWithTheSetsAsLeft) {
 }
 
 TEST_F(VersionsTest, ATerminalTooSmallBuildsNoScreen) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     screen_.resize_now(21, 80);
     ASSERT_EQ(tui_read_key(main_->widgets[0]), KEY_RESIZE);
     EXPECT_EQ(scr_versions_create(ctx_.get()), nullptr);

@@ -142,6 +142,7 @@ TEST_F(WelcomeTest, ShowsAFailedFetchAndStays) {
 }
 
 TEST_F(WelcomeTest, NextLoadsTheIndexAndOnTheDownloadRoadFindsTheHost) {
+    testkit::PinnedArch arch("x86_64");  // four versions, one of them for i386
     testkit::RepoOptions options;
     options.seeder = false;
     testkit::FixtureRepo repo(options);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "fixtures/testkit.h"
 #include "fixtures/tui/sample_widget.h"
 #include "dialog_screen.h"
 
@@ -271,6 +272,7 @@ TEST_F(DialogTest, TheInformationDialog) {
 }
 
 TEST_F(DialogTest, AResizeDrawsTheDialogForTheNewSize) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     // On 30 x 100 the exit question lies at rows 12 to 16, columns 39 to 59,
     // its Yes button on row 15 from column 42: a click there chooses Yes
     // only when the box was made again for the new size. The Escape after
@@ -287,6 +289,7 @@ TEST_F(DialogTest, AResizeDrawsTheDialogForTheNewSize) {
 }
 
 TEST_F(DialogTest, TheResizeHookSaysWhetherTheDialogIsMadeAgain) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     static int calls;
     static int again;
     const struct {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
 #include "tui/dialogs/ui.h"
 #include "tui/tui.h"
@@ -179,6 +180,7 @@ TEST_F(MainFormTest, TitleAndKeyHelpOverTheScreen) {
 }
 
 TEST_F(MainFormTest, TheKeyHelpGoesToTheNewBottomRow) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     const struct {
         int rows, columns;
         std::string help;

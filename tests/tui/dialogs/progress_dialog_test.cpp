@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/testkit.h"
 #include "tui/dialogs/progress_fixture.h"
 
 namespace progress_test {
@@ -215,6 +216,7 @@ TEST_F(ProgressTest, PartsTheDialogWasMadeWithoutAreLeftAlone) {
 }
 
 TEST_F(ProgressTest, RedrawPutsTheQuestionBackOnTop) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     dialog = ui_progress_create_full(nullptr, "Downloading files");
     ASSERT_NE(dialog, nullptr);
     screen.feed({KEY_ENTER});
@@ -269,10 +271,12 @@ protected:
 };
 
 TEST_F(ProgressResizeTest, AResizeSeenByARedrawMovesTheDialog) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     check_resize([](tui_form_t *d) { ui_progress_redraw(d); });
 }
 
 TEST_F(ProgressResizeTest, AResizeSeenByAPollMovesTheDialog) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     check_resize([](tui_form_t *d) { EXPECT_EQ(ui_progress_poll_cancel(d, QUESTION), 0); });
 }
 
