@@ -174,6 +174,7 @@ void on_usr1(int) {}
 // continue) is a key with no meaning: no bell, and the run takes the key
 // that comes next.
 TEST_P(ClosedInputTest, AnInterruptedReadIsAKeyWithNoMeaning) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     tui_widget_t *widget = GetParam().make(form);
     ASSERT_NE(widget, nullptr);
     struct sigaction action {}, old {};

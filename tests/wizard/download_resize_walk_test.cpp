@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialog_reach.h"
+#include "fixtures/testkit.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ bool dialog_whole(WizardSession &w, const std::string &s) {
 }
 
 TEST(DownloadResizeWalkTest, TheProgressDialogComesBackWholeAndAbortCancels) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     testkit::RepoOptions options = index_only();
     options.limit_rate = "1k";
     testkit::FixtureRepo repo(options);

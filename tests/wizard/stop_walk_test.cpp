@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialog_reach.h"
+#include "fixtures/testkit.h"
 #include "resize_walk.h"
 
 namespace {
@@ -182,6 +183,16 @@ TEST(StopWalkTest, EveryDialogTakesItsAnswerAfterAStopAndAContinue) {
                     answer_yes(w, repo);
                 },
         },
+    };
+    for (const dialog_walk_t &row : rows)
+        walk_through_a_stop(row);
+}
+
+// Over a download the stop and the continue reach a process whose BitTorrent
+// session runs threads of its own.
+TEST(StopWalkTest, TheDownloadsDialogsTakeTheirAnswerAfterAStopAndAContinue) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    const dialog_walk_t rows[] = {
         {
             .name = "the report of the downloads",
             .reach = reach_download_report,

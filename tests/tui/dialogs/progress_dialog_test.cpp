@@ -285,6 +285,7 @@ TEST_F(ProgressResizeTest, AResizeSeenByAPollMovesTheDialog) {
 // button stands there, which opens the question as the dialog's would; then
 // the dialog is whole again, with what it showed, and answers.
 TEST_F(ProgressResizeTest, ATerminalTooSmallForTheDialogAndBackAgain) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     const float file[2] = {100, 50};
     const float total[2] = {400, 100};
     for (auto [rows, columns] : {std::pair{5, 25}, std::pair{12, 40}, std::pair{15, 59}}) {
