@@ -53,6 +53,20 @@ protected:
                  size_text(size).c_str());
         return line;
     }
+    // An unattended download into dir, with a tmpfs of that size mounted on
+    // it in a mount namespace of the program's own.
+    testkit::RunResult download_on_tmpfs(FixtureRepo &repo, const std::string &size,
+                                         const std::string &dir) {
+        testkit::RunOptions opts;
+        opts.env["HOME"] = home_.path();
+        opts.locale = "C";
+        opts.timeout_seconds = 60;
+        return testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                             "mount -t tmpfs -o size=" + size + " kr-test \"$0\" && exec \"$@\"",
+                             dir, testkit::program_path(), "download", "--repo", repo.url(), "-t",
+                             "none", "--download-dir", dir},
+                            opts);
+    }
 };
 
 TEST_F(DownloadTest, TheHostsVersionWithItsDefaultTemplates) {
@@ -243,15 +257,7 @@ TEST_F(DownloadTest, TheVerdictOnAFileSystemOver16TiB) {
             o.seeder = false;
             o.claimed_archive_size = c.claimed;
         }));
-        testkit::RunOptions opts;
-        opts.env["HOME"] = home_.path();
-        opts.locale = "C";
-        opts.timeout_seconds = 60;
-        auto r = testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                               "mount -t tmpfs -o size=20T kr-big \"$0\" && exec \"$@\"", big,
-                               testkit::program_path(), "download", "--repo", repo.url(), "-t",
-                               "none", "--download-dir", big},
-                              opts);
+        auto r = download_on_tmpfs(repo, "20T", big);
         EXPECT_EQ(r.status, c.status) << size_text(c.claimed) << "\n" << r.out << r.err;
         EXPECT_EQ(r.err, c.err) << size_text(c.claimed);
         EXPECT_NE(r.out.find("\nThe total download size:   " + size_text(c.claimed) + "\n" +
@@ -350,15 +356,7 @@ TEST_F(DownloadTest, ADownloadDirectoryOnATmpfsIsMeasured) {
     // A tmpfs of 2 MiB, in a mount namespace of the program's own.
     const std::string dir = home_ / "small";
     ASSERT_EQ(util_mkdir_p(dir.c_str()), 0);
-    testkit::RunOptions opts;
-    opts.env["HOME"] = home_.path();
-    opts.locale = "C";
-    opts.timeout_seconds = 60;
-    auto r = testkit::run({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                           "mount -t tmpfs -o size=2m kr-test \"$0\" && exec \"$@\"", dir,
-                           testkit::program_path(), "download", "--repo", repo.url(), "-t", "none",
-                           "--download-dir", dir},
-                          opts);
+    auto r = download_on_tmpfs(repo, "2m", dir);
     EXPECT_EQ(r.status, 255) << r.err;
     EXPECT_NE(r.out.find("The total download size:   " + size_text(3 << 20) +
                          "\nThe available free space:  " + size_text(2 << 20) + "\n"),
