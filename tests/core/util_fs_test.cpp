@@ -64,6 +64,8 @@ TEST(UtilCleanDir, MissingDirectoryIsEmptyAndAFileIsAnError) {
 
 // A listing that breaks off leaves entries behind: never a success.
 TEST(UtilCleanDir, AListingThatBreaksOffIsAnError) {
+    if (!testkit::fuse_mounts_allowed())
+        GTEST_SKIP() << "no FUSE file system can be mounted here (it takes root and /dev/fuse)";
     testkit::BrokenListingDir dir(5);
     EXPECT_EQ(util_clean_dir(dir.path().c_str()), -1);
     EXPECT_EQ(std::string(log_last_message()),

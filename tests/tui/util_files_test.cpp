@@ -38,6 +38,10 @@ TEST(ToolkitFilesTest, ListDirectorySortsWhatItAdds) {
     EXPECT_EQ(entries(list), (std::vector<std::string>{"zz", "yy", ".."}));
 
     // A listing that breaks off is none: the list keeps what it held.
+    if (!testkit::fuse_mounts_allowed()) {
+        tui_string_list_free(list);
+        GTEST_SKIP() << "no FUSE file system can be mounted here (it takes root and /dev/fuse)";
+    }
     testkit::BrokenListingDir broken(4);
     EXPECT_EQ(tui_list_directory(broken.path().c_str(), &list), -1);
     EXPECT_EQ(entries(list), (std::vector<std::string>{"zz", "yy", ".."}));
