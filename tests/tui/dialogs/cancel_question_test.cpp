@@ -116,7 +116,7 @@ TEST_F(ProgressTest, AClickInTheMessageWindowOpensTheQuestionAndTakesTheFocus) {
     click_on("two");
     EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
     ASSERT_NE(question(), nullptr);
-    EXPECT_EQ(focused(), record()->message_box);
+    EXPECT_EQ(focused(), record()->parts.message_box);
     screen.feed({27});
     EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
     ASSERT_EQ(question(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(ProgressTest, AClickInTheMessageWindowOpensTheQuestionAndTakesTheFocus) {
         EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
         EXPECT_EQ(question() != nullptr, k.opens) << k.key;
     }
-    EXPECT_EQ(focused(), record()->message_box);
+    EXPECT_EQ(focused(), record()->parts.message_box);
 }
 
 TEST_F(CancelQuestionTest, TheQuestionStandsInTheMiddleOfTheDialog) {

@@ -1,6 +1,6 @@
 // The progress dialog on a terminal: each variant's rows read back from the
-// screen, the set operations, the redraw over an open question, a resize,
-// and the release.
+// screen, the set operations, the redraw over an open question, and the
+// release. Its layouts for other sizes: progress_layout_test.cpp.
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,7 +165,7 @@ TEST_F(ProgressTest, TheMessageWindowTakesNewLines) {
     ui_progress_set_messages(dialog, item.get());
     EXPECT_FALSE(screen.contains("last"));
     EXPECT_TRUE(screen.contains("Calivane Orvelle 4.7"));
-    EXPECT_EQ(record()->message_box->lines.count, 4);
+    EXPECT_EQ(record()->parts.message_box->lines.count, 4);
     // A dialog without the window takes none.
     tui_form_t *simple = ui_progress_create_simple("Extracting");
     ui_progress_set_messages(simple, item.get());
@@ -231,123 +231,6 @@ TEST_F(ProgressTest, RedrawPutsTheQuestionBackOnTop) {
     // Right of it its shadow, then the rest of the line.
     EXPECT_EQ(row_from(11, 29), separator + " " + std::string(18, 'x') + "│") << screen.text();
     EXPECT_EQ(row_from(10, 29).rfind("│ Cancel download?  │", 0), 0u) << screen.text();
-}
-
-// The terminal grows to 100 x 30 while the question is open; notice is what
-// sees the resize first.
-class ProgressResizeTest : public ProgressTest {
-protected:
-    void check_resize(const std::function<void(tui_form_t *)> &notice) {
-        dialog = ui_progress_create_full(nullptr, "Downloading files");
-        ASSERT_NE(dialog, nullptr);
-        screen.feed({' '});
-        ASSERT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-        ASSERT_NE(question(), nullptr);
-        unsigned long before = tui_resize_count();
-        screen.resize_now(30, 100);
-        notice(dialog);
-        EXPECT_EQ(g_resize_pending, 0);
-        EXPECT_EQ(screen.columns(), 100);
-        // 8 rows from row 15 - 4, column 50 - 30; the question in its middle.
-        EXPECT_EQ(row_from(11, 20).rfind("┌" + repeat(HL, 18) + "┤ Downloading files ├", 0), 0u)
-            << screen.text();
-        EXPECT_EQ(row_from(18, 20), "└" + repeat(HL, 58) + "┘");
-        EXPECT_EQ(row_from(12, 39).rfind("┌" + repeat(HL, 4) + "┤ Warning ├", 0), 0u)
-            << screen.text();
-        // Nothing of the old place is left.
-        EXPECT_EQ(screen.row(8), "") << screen.text();
-        // The question still answers, at its new place.
-        click_on("[ No ]");
-        EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-        EXPECT_EQ(question(), nullptr);
-        EXPECT_TRUE(highlighted(screen.find("[< Abort >]"), 11));
-        EXPECT_EQ(g_resize_pending, 0);
-        ui_progress_destroy(dialog);
-        dialog = nullptr;
-        // The caller lays its screen out anew once, for the one resize.
-        EXPECT_EQ(tui_resize_count(), before + 1);
-        EXPECT_EQ(g_resize_pending, 0);
-    }
-};
-
-TEST_F(ProgressResizeTest, AResizeSeenByARedrawMovesTheDialog) {
-    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
-    check_resize([](tui_form_t *d) { ui_progress_redraw(d); });
-}
-
-TEST_F(ProgressResizeTest, AResizeSeenByAPollMovesTheDialog) {
-    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
-    check_resize([](tui_form_t *d) { EXPECT_EQ(ui_progress_poll_cancel(d, QUESTION), 0); });
-}
-
-// A terminal that shrinks below the dialog's size and grows back, its
-// question open or not: in between a notice of the reason with the Abort
-// button stands there, which opens the question as the dialog's would; then
-// the dialog is whole again, with what it showed, and answers.
-TEST_F(ProgressResizeTest, ATerminalTooSmallForTheDialogAndBackAgain) {
-    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
-    const float file[2] = {100, 50};
-    const float total[2] = {400, 100};
-    for (auto [rows, columns] : {std::pair{5, 25}, std::pair{12, 40}, std::pair{15, 59}}) {
-        for (bool asked : {false, true}) {
-            SCOPED_TRACE(testing::Message() << columns << "x" << rows << (asked ? " asked" : ""));
-            screen.resize_now(25, 80);
-            ui_progress_redraw(dialog);
-            ui_progress_destroy(dialog);
-            dialog = ui_progress_create_full(nullptr, "Downloading files");
-            ASSERT_NE(dialog, nullptr);
-            ui_progress_set_file_text(dialog, "File: 1/3");
-            ui_progress_set_file_bar(dialog, file);
-            ui_progress_set_total_bar(dialog, total);
-            if (asked) {
-                screen.feed({KEY_ENTER});
-                ASSERT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-                ASSERT_NE(question(), nullptr);
-            }
-
-            screen.resize_now(rows, columns);
-            ui_progress_redraw(dialog);
-            EXPECT_EQ(screen.columns(), columns);
-            EXPECT_TRUE(screen.contains(asked ? "Cancel download?" : "[< Abort >]"))
-                << screen.text();
-            EXPECT_FALSE(screen.contains("Total :")) << screen.text();
-            EXPECT_TRUE(screen.contains(asked ? "Warning" : "Your screen is")) << screen.text();
-            if (!asked) {
-                // Enter opens the question here too.
-                screen.feed({KEY_ENTER});
-                EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-                ASSERT_NE(question(), nullptr);
-                EXPECT_TRUE(screen.contains("Cancel download?")) << screen.text();
-            }
-
-            // Grown back: the whole dialog in the middle (row 15 - 4, column
-            // 50 - 30), the question over it.
-            screen.resize_now(30, 100);
-            ui_progress_redraw(dialog);
-            EXPECT_EQ(row_from(11, 20).rfind("┌" + repeat(HL, 18) + "┤ Downloading files ├", 0),
-                      0u)
-                << screen.text();
-            EXPECT_EQ(row_from(18, 20), "└" + repeat(HL, 58) + "┘") << screen.text();
-            EXPECT_EQ(row_from(12, 39).rfind("┌" + repeat(HL, 4) + "┤ Warning ├", 0), 0u)
-                << screen.text();
-            // No closes it: under it the dialog shows what it showed.
-            screen.feed({KEY_ENTER});
-            EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-            EXPECT_EQ(question(), nullptr);
-            EXPECT_EQ(row_from(13, 22).rfind("Total :", 0), 0u) << screen.text();
-            EXPECT_EQ(filled(13, 29, 49), 12) << screen.text();
-            EXPECT_EQ(row_from(14, 20).rfind("│            File: 1/3", 0), 0u) << screen.text();
-            EXPECT_EQ(filled(15, 29, 49), 24) << screen.text();
-            EXPECT_TRUE(highlighted(screen.find("[< Abort >]"), 11)) << screen.text();
-            // Abort cancels: Enter opens the question, Left makes Yes
-            // current, Enter answers it.
-            screen.feed({KEY_ENTER, KEY_LEFT});
-            EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
-            screen.feed({KEY_ENTER});
-            EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 1);
-            EXPECT_EQ(question(), nullptr);
-        }
-    }
 }
 
 }  // namespace

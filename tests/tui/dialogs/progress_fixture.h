@@ -34,7 +34,7 @@ protected:
     }
 
     progress_dialog_t *record() { return ui_progress_of(dialog); }
-    tui_msgbox_t *question() { return record()->cancel_question; }
+    tui_msgbox_t *question() { return record()->parts.cancel_question; }
     tui_widget_t *focused() { return tui_form_get_focus(dialog); }
 
     // Screen row y from column x on, trailing blanks removed.
