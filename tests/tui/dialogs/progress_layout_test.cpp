@@ -347,5 +347,18 @@ TEST_F(ProgressLayoutTest, TheNoticeThroughSmallTerminals) {
     expect_notice_whole(true, true);
 }
 
+// A title wider than the whole dialog is cut between its corners too, and
+// so is a wider one set later.
+TEST_F(ProgressLayoutTest, ATitleWiderThanTheDialogStaysBetweenItsCorners) {
+    dialog = ui_progress_create(nullptr, std::string(60, 'x').c_str(), 0, 0, 0);
+    ASSERT_NE(dialog, nullptr);
+    const std::string left(10, ' ');
+    EXPECT_EQ(screen.row(11), left + "┌" + repeat(HL, 4) + "┤ " + std::string(52, 'x') + "┐")
+        << screen.text();
+    ui_progress_set_title(dialog, ("<C>" + std::string(70, 'y')).c_str());
+    EXPECT_EQ(screen.row(11), left + "┌" + std::string(58, 'y') + "┐") << screen.text();
+    EXPECT_TRUE(frame_at(screen, 11, 10).found()) << screen.text();
+}
+
 }  // namespace
 }  // namespace progress_test
