@@ -44,6 +44,7 @@ tui_label_t *text_label(tui_form_t *form, int x, int y, const std::string &text)
     return label;
 }
 
+// The columns that a row of markup takes.
 int columns_of(const std::string &markup) {
     tui_text_rows_t rows;
     const char *texts[] = {markup.c_str()};
