@@ -185,6 +185,22 @@ int prepare_target(const std::string &path) {
     return 0;
 }
 
+// The proxy credential ("login:password") as libcurl takes it: libcurl
+// URL-decodes both halves (also when they are set apart), so each goes
+// encoded and reaches the proxy byte for byte as typed ("%41" would go out
+// as "A"). Basic authentication joins them again at a ":", so a ":" in the
+// login splits nothing that the proxy sees.
+std::string proxy_userpwd(const std::string &credential) {
+    auto encoded = [](const std::string &text) {
+        curl_text_ptr e(curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size())));
+        return e ? std::string(e.get()) : std::string();
+    };
+    const size_t colon = credential.find(':');
+    if (colon == std::string::npos)
+        return encoded(credential);
+    return encoded(credential.substr(0, colon)) + ":" + encoded(credential.substr(colon + 1));
+}
+
 // The transfer's options: the URL and what it may lead to, where the body
 // and the progress go, the proxy and the repository's login.
 void set_transfer_options(CURL *e, const char *url, const context_t *ctx,
@@ -214,7 +230,7 @@ void set_transfer_options(CURL *e, const char *url, const context_t *ctx,
     curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     curl_easy_setopt(e, CURLOPT_PROXYPORT, 1080L);
     if (ctx->proxy_credential[0] != '\0')
-        curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, ctx->proxy_credential);
+        curl_easy_setopt(e, CURLOPT_PROXYUSERPWD, proxy_userpwd(ctx->proxy_credential).c_str());
     http_apply_repository_login(e, url, ctx);
 }
 

@@ -1,5 +1,6 @@
 #include "transport/torrent_alerts.h"
 
+#include <boost/asio/error.hpp>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/bdecode.hpp>
 #include <libtorrent/error_code.hpp>
@@ -18,10 +19,22 @@ bool connect_failure(const lt::error_code &e) {
            e == lt::errors::make_error_code(lt::errors::timed_out);
 }
 
+// A web seed's connection that could not be made, for whatever reason (no
+// route, no name, a TLS handshake or certificate that fails, a server that
+// speaks no TLS), leaves the server as unusable as one that refuses it; the
+// library reports the handshake as part of the connect. Our own closing of
+// it is no failure of the server's.
+bool webseed_not_connected(lt::operation_t op, const lt::error_code &e) {
+    return (op == lt::operation_t::connect || op == lt::operation_t::ssl_handshake ||
+            op == lt::operation_t::hostname_lookup) &&
+           e != boost::asio::error::operation_aborted;
+}
+
 // A web seed whose server takes the connection and never answers is dropped
 // for inactivity: as gone as one that refuses it.
-bool webseed_unreachable(const lt::error_code &e) {
-    return connect_failure(e) || e == lt::errors::make_error_code(lt::errors::timed_out_inactivity);
+bool webseed_unreachable(lt::operation_t op, const lt::error_code &e) {
+    return connect_failure(e) || webseed_not_connected(op, e) ||
+           e == lt::errors::make_error_code(lt::errors::timed_out_inactivity);
 }
 
 // The web seed last connected at the address; empty for a BitTorrent peer.
@@ -93,7 +106,7 @@ void describe_tracker(const lt::tracker_alert *t, const torrent_alert_scene_t &s
 void describe_peer_error(const lt::peer_error_alert *p, const torrent_alert_scene_t &scene,
                          torrent_alert_t *d) {
     const std::string webseed = webseed_at(p->endpoint, scene);
-    d->connect_failure = webseed.empty() ? connect_failure(p->error) : webseed_unreachable(p->error);
+    d->connect_failure = torrent_connection_failed(p->op, p->error, !webseed.empty());
     if (webseed.empty()) {
         d->kind = TORRENT_ALERT_PEER_FAILED;
     } else if (!d->connect_failure) {
@@ -105,13 +118,14 @@ void describe_peer_error(const lt::peer_error_alert *p, const torrent_alert_scen
     // the disconnection that follows.
 }
 
-// A connection to a web seed that could not be made (the server gone away),
-// or that its server never answered, comes as a disconnection alone.
+// A connection to a web seed that could not be made (the server gone away,
+// its TLS failing), or that its server never answered, comes as a
+// disconnection alone.
 void describe_disconnection(const lt::peer_disconnected_alert *p,
                             const torrent_alert_scene_t &scene, torrent_alert_t *d) {
     d->kind = TORRENT_ALERT_PEER_FAILED;
     const std::string webseed = webseed_at(p->endpoint, scene);
-    d->connect_failure = webseed.empty() ? connect_failure(p->error) : webseed_unreachable(p->error);
+    d->connect_failure = torrent_connection_failed(p->op, p->error, !webseed.empty());
     if (!webseed.empty() && d->connect_failure) {
         d->url = shown(webseed);
         d->message = p->error.message();
@@ -119,6 +133,10 @@ void describe_disconnection(const lt::peer_disconnected_alert *p,
 }
 
 }  // namespace
+
+bool torrent_connection_failed(lt::operation_t op, const lt::error_code &e, bool webseed) {
+    return webseed ? webseed_unreachable(op, e) : connect_failure(e);
+}
 
 torrent_alert_t torrent_describe_alert(const lt::alert *a, const torrent_alert_scene_t &scene) {
     torrent_alert_t d{.kind = TORRENT_ALERT_OTHER,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <libtorrent/alert.hpp>
+#include <libtorrent/error_code.hpp>
+#include <libtorrent/operations.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/torrent_handle.hpp>
 
@@ -18,3 +20,10 @@ struct torrent_alert_scene_t {
 };
 
 torrent_alert_t torrent_describe_alert(const lt::alert *a, const torrent_alert_scene_t &scene);
+
+// Whether a connection that failed in operation op with error e counts
+// against its server as one more try that could not be made: for a
+// BitTorrent peer one refused, reset or timed out; for a web seed also any
+// failure before it was connected (name, route, TLS) and a server that
+// never answered.
+bool torrent_connection_failed(lt::operation_t op, const lt::error_code &e, bool webseed);

@@ -38,7 +38,8 @@ struct torrent_alert_t {
     // Tracker alerts: every listen address the tracker is announced from;
     // empty when unknown (then the addresses seen failing stand for them).
     std::vector<std::string> endpoints;
-    bool connect_failure;  // peer failures: refused, reset or timed out
+    // Peer failures: a try that could not be made (torrent_connection_failed).
+    bool connect_failure;
     int connected_peers;   // peer failures: peers still connected to the torrent
     bool still_listening;  // listen failures: another listen socket is open
 };
