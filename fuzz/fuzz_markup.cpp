@@ -1,10 +1,12 @@
-// Markup: the converter to cells, the reverse conversion, and the escape that
-// puts outside text into markup.
+// Markup: the converter to cells, the reverse conversion, and the escapes
+// that put outside text into markup.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "core/text_char.h"
 #include "fuzz_support.h"
 #include "tui/markup.h"
 
@@ -66,6 +68,29 @@ void escape_shows_text(const std::string &text) {
         fuzz_fail("escaped text shows otherwise");
 }
 
+// Outside text through the filter of rows shows plainly, with no control of
+// any kind on the screen: C0, DEL, C1 encoded or as a raw byte.
+void outside_shows_no_control(const std::string &text) {
+    int length = 0;
+    cells_ptr cells(tui_markup_to_cells(tui_markup_outside(text).c_str(), &length, nullptr));
+    if (!cells)
+        return;
+    for (int i = 0; i < length; ++i)
+        if ((cells.get()[i] & ~A_CHARTEXT) != 0)
+            fuzz_fail("outside text took an attribute");
+    chars_ptr shown(tui_cells_to_text(cells.get()));
+    if (!shown)
+        return;
+    const std::string_view row(shown.get());
+    for (size_t i = 0; i < row.size();) {
+        const util_utf8_t u = util_utf8_at(row, i);
+        const long c = u.code >= 0 ? u.code : static_cast<unsigned char>(row[i]);
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f))
+            fuzz_fail("a control came through the filter of outside text");
+        i += u.size;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -85,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         round_trip(cells.get(), length);
     }
     escape_shows_text(text);
+    outside_shows_no_control(text);
     return 0;
 }

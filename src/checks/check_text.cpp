@@ -7,6 +7,7 @@
 #include "checks/checks.h"
 #include "core/context.h"
 #include "core/text_char.h"
+#include "tui/markup_text.h"
 
 void check_write_status(char *status, size_t status_size, std::string_view text, size_t limit) {
     if (status == nullptr || status_size == 0)
@@ -16,16 +17,18 @@ void check_write_status(char *status, size_t status_size, std::string_view text,
     status[cut.size()] = '\0';
 }
 
+// The host and the index say these texts: in the wizard they show as
+// written, on their one row.
 std::string check_value_text(std::string_view value) {
     if (ctx_console_mode())
         return std::string(value);
-    return "</B>" + std::string(value) + "<!B>";
+    return "</B>" + tui_markup_outside(value) + "<!B>";
 }
 
 std::string check_release_line_text(std::string_view line) {
     if (ctx_console_mode())
         return std::string(line);
-    return "</9>" + std::string(line) + "<!9>";
+    return "</9>" + tui_markup_outside(line) + "<!9>";
 }
 
 void check_status_text(char *status, size_t status_size, int passed) {

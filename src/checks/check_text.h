@@ -10,7 +10,8 @@
 // buffer's size by util_text_cut.
 void check_write_status(char *status, size_t status_size, std::string_view text,
                         size_t limit = static_cast<size_t>(-1));
-// A value on a check's line: bold in the wizard.
+// A value on a check's line: bold in the wizard, shown as written there.
 std::string check_value_text(std::string_view value);
-// The host's release line in the messages: colour pair 9 in the wizard.
+// The host's release line in the messages: colour pair 9 in the wizard,
+// shown as written there.
 std::string check_release_line_text(std::string_view line);

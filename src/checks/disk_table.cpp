@@ -9,6 +9,7 @@
 #include "checks/disk.h"
 #include "core/log.h"
 #include "core/util.h"
+#include "tui/markup_text.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ std::string table_cut(std::string_view line) {
     return std::string(line.substr(0, util_text_fit(line, static_cast<int>(DISK_LINE_CUT))));
 }
 
+// A line of markup, cut as the others (its tags count), never ends in the
+// backslash of an escaped "<" that the cut left out: it would show itself.
+std::string markup_cut(std::string_view line) {
+    std::string cut = table_cut(line);
+    if (cut.size() < line.size() && !cut.empty() && cut.back() == '\\' && line[cut.size()] == '<')
+        cut.pop_back();
+    return cut;
+}
+
 }  // namespace
 
 void disk_format_table(ptr_vector_t *lines, const ptr_vector_t *rows, int *ok) {
@@ -36,16 +46,22 @@ void disk_format_table(ptr_vector_t *lines, const ptr_vector_t *rows, int *ok) {
         vec_append_text(lines, table_cut(table_columns("Mount point", "Required", "Available")));
     for (int i = 0; i < vec_count(rows); ++i) {
         const mount_row_t *row = vec_at<mount_row_t>(rows, i);
-        // A mount point is any directory someone mounted on: shown filtered.
+        // A mount point is any directory someone mounted on: shown filtered,
+        // and in the wizard as written.
         std::string line =
             table_columns(util_sanitize_text(row->path), util_format_size(row->required, 0, ""),
                           util_format_size(row->available, 0, ""));
-        if (row->available < row->required) {
+        const bool short_of_space = row->available < row->required;
+        if (short_of_space)
             *ok = 0;
-            if (!ctx_console_mode())
-                line = "</9>" + line + "<!/9>";
+        if (ctx_console_mode()) {
+            vec_append_text(lines, table_cut(line));
+            continue;
         }
-        vec_append_text(lines, table_cut(line));
+        line = tui_markup_outside(line);
+        if (short_of_space)
+            line = "</9>" + line + "<!/9>";
+        vec_append_text(lines, markup_cut(line));
     }
 }
 

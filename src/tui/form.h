@@ -85,7 +85,10 @@ tui_widget_t *tui_form_set_focus(tui_form_t *form, tui_widget_t *widget);
 tui_widget_t *tui_form_focus_first(tui_form_t *form);
 tui_widget_t *tui_form_focus_last(tui_form_t *form);
 
-// Traversal: a generic run of a whole form.
+// Traversal: a generic run of a whole form. It and the menu run inside it
+// read keys as every run does (tui_run_read_key): a failed read or a resize
+// ends them undecided, the traversal returning 0 with exit_status still
+// TUI_FORM_ACTIVE.
 using tui_menu_test_fn_t = int (*)(int key, int function_key);
 int tui_form_traverse(tui_form_t *form);
 void tui_form_traverse_key(tui_form_t *form, tui_widget_t *widget, int key, int function_key,

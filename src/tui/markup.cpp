@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/text_char.h"
 #include "tui/markup.h"
 
 namespace {
@@ -256,33 +255,6 @@ chtype *tui_markup_to_cells(const char *markup, int *length, int *justification)
         cells[0] = attrs;
     *length = static_cast<int>(writer.count);
     return cells;
-}
-
-std::string tui_markup_escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        if (c == '<')
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-std::string tui_markup_outside(std::string_view text) {
-    std::string row;
-    row.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        const util_utf8_t u = util_utf8_at(text, i);
-        if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f')
-            row += ' ';
-        else if (u.code >= 0x80 && u.code <= 0x9f)
-            i += u.size - 1;  // a C1 control in UTF-8
-        else if (c >= 0x20 && c != 0x7f)
-            row += c;
-    }
-    return tui_markup_escape(row);
 }
 
 int tui_markup_attr_delta(char *buffer, int position, chtype from, chtype to) {

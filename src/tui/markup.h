@@ -6,10 +6,8 @@
 // caller's; cell strings go with tui_free_cells, texts with tui_free_chars.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "tui/curses.h"
+#include "tui/markup_text.h"
 
 // Positions and justifications; any other number is a coordinate or size.
 enum tui_position_t : int {
@@ -41,13 +39,6 @@ chtype *tui_markup_to_cells(const char *markup, int *length, int *justification)
 // two-digit or one-digit colour pair. Returns the index of the item's last
 // character; attr 0 and the index unchanged when no item follows.
 int tui_markup_attr(const char *text, int index, chtype *attr);
-
-// Markup that shows the text as written: every "<" escaped.
-std::string tui_markup_escape(std::string_view text);
-// Markup that shows outside text as written on one row of a title or a
-// list, with no control character: every "<" escaped, a line break or a tab
-// a blank, any other control (C0, DEL, C1) left out.
-std::string tui_markup_outside(std::string_view text);
 
 // The cells' characters (low 8 bits) as a plain new string.
 char *tui_cells_to_text(const chtype *cells);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,25 @@ char_info_t char_at(const char *p) {
 }
 
 int columns_of(const char_info_t &info) { return info.size == 0 ? 0 : info.first.columns; }
+
+// Whether the parts, put together in this order, read as the same units of
+// the locale as each does on its own. An edit that moves a byte that is no
+// whole character (a setting read from the file) next to others must not
+// join them into a character that none of them was.
+bool joins_nothing(std::initializer_list<std::string_view> parts) {
+    std::string whole;
+    std::vector<size_t> apart;
+    for (std::string_view part : parts) {
+        for (size_t i = 0; i < part.size(); i += util_char_at(part, i, i == 0).size)
+            apart.push_back(whole.size() + i);
+        whole += part;
+    }
+    size_t k = 0;
+    for (size_t i = 0; i < whole.size(); i += util_char_at(whole, i, i == 0).size, ++k)
+        if (k >= apart.size() || apart[k] != i)
+            return false;
+    return k == apart.size();
+}
 
 // The bytes of c in the locale's encoding, or -1.
 int encode(wchar_t c, char *out) {
@@ -127,6 +147,10 @@ tui_edit_result_t tui_text_remove(char *text, int index) {
     if (size == 0)
         return TUI_EDIT_REFUSED;
     int bytes = byte_length(text);
+    const std::string_view all(text, static_cast<size_t>(bytes));
+    if (!joins_nothing({all.substr(0, static_cast<size_t>(offset)),
+                        all.substr(static_cast<size_t>(offset + size))}))
+        return TUI_EDIT_REFUSED;
     std::memmove(text + offset, text + offset + size,
                  static_cast<size_t>(bytes - offset - size + 1));
     // What the move left behind the new end is cleared: the buffer holds
@@ -142,6 +166,14 @@ tui_edit_result_t tui_text_swap(char *text, int index) {
     int first_size = tui_text_char_size(text, first);
     int second_size = first_size > 0 ? tui_text_char_size(text, first + first_size) : 0;
     if (second_size == 0)
+        return TUI_EDIT_REFUSED;
+    const std::string_view all(text);
+    const auto piece = [&](int from, int size) {
+        return all.substr(static_cast<size_t>(from), static_cast<size_t>(size));
+    };
+    const int rest = first + first_size + second_size;
+    if (!joins_nothing({piece(0, first), piece(first + first_size, second_size),
+                        piece(first, first_size), all.substr(static_cast<size_t>(rest))}))
         return TUI_EDIT_REFUSED;
     char *at = text + first;
     std::rotate(at, at + first_size, at + first_size + second_size);

@@ -63,6 +63,9 @@ std::vector<tui_text_char_t> tui_text_chars(const char *text);
 // same for an accent that joined the character before.
 int tui_text_insert(char *text, int limit, int index, wchar_t c, int *next = nullptr);
 // Removes character index, accents and all; refused when there is none.
+// Both edits are refused too when the bytes they bring together would read
+// as another character: a byte that is no whole character stays one of its
+// own through every edit.
 tui_edit_result_t tui_text_remove(char *text, int index);
 // Exchanges characters index and index + 1; refused unless both exist.
 tui_edit_result_t tui_text_swap(char *text, int index);

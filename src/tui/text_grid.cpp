@@ -197,9 +197,17 @@ tui_edit_result_t remove_at_cursor(tui_grid_edit_t *edit) {
 }  // namespace
 
 tui_edit_result_t tui_grid_backspace(tui_grid_edit_t *edit) {
+    const tui_grid_edit_t before = *edit;
     if (edit->text[0] == '\0' || tui_grid_back(edit, nullptr, nullptr) != TUI_EDIT_DONE)
         return TUI_EDIT_REFUSED;
-    return remove_at_cursor(edit);
+    const bool on_a_character = tui_grid_cursor(edit) < grid_layout_t(edit).end();
+    if (remove_at_cursor(edit) == TUI_EDIT_DONE)
+        return TUI_EDIT_DONE;
+    // A character that may not go (the bytes around it would join) keeps
+    // the cursor where it was too.
+    if (on_a_character)
+        *edit = before;
+    return TUI_EDIT_REFUSED;
 }
 
 tui_edit_result_t tui_grid_delete(tui_grid_edit_t *edit) { return remove_at_cursor(edit); }

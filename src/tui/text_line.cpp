@@ -109,9 +109,9 @@ tui_edit_result_t tui_line_backspace(tui_line_edit_t *edit) {
     line_chars_t before(edit);
     int length = before.count();
     int at = cursor_of(edit, before);
-    if (at - 1 < 0 || length == 0)
+    if (at - 1 < 0 || length == 0 ||
+        tui_text_remove(edit->text, std::min(at - 1, length - 1)) != TUI_EDIT_DONE)
         return TUI_EDIT_REFUSED;
-    tui_text_remove(edit->text, std::min(at - 1, length - 1));
     // The cursor keeps its character, now one place further left.
     show(edit, line_chars_t(edit), at - 1);
     return TUI_EDIT_DONE;

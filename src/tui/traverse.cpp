@@ -1,6 +1,7 @@
 // The generic run of a whole form: the traversal keys and the menu run.
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/kind.h"
 
 namespace {
 
@@ -47,31 +48,18 @@ int handle_key(tui_widget_t *widget, int key) {
     return widget->ops->handle_key(widget, key);
 }
 
-}  // namespace
-
-int tui_is_menu_key(int key, int function_key) { return key == 27 && !function_key; }
-
-void tui_form_traverse_key(tui_form_t *form, tui_widget_t *widget, int key, int function_key,
-                           tui_menu_test_fn_t menu_test) {
-    for (const traverse_key_t &entry : TRAVERSE_KEYS) {
-        if (entry.key == key) {
-            entry.act(form, widget);
-            return;
-        }
-    }
-    if (menu_test != nullptr && menu_test(key, function_key)) {
-        if (tui_widget_t *menu = first_menu(form))
-            tui_form_run_menu(form, menu, widget);
-        return;
-    }
-    handle_key(widget, key);
-}
-
-tui_widget_t *tui_form_run_menu(tui_form_t *form, tui_widget_t *menu, tui_widget_t *current) {
+// The menu run; *ended is set when its read ended it undecided (the input
+// has gone, a resize), which ends the traversal around it too.
+tui_widget_t *run_menu(tui_form_t *form, tui_widget_t *menu, tui_widget_t *current,
+                       bool *ended) {
     tui_change_focus(menu, current);
     for (;;) {
         int function_key = 0;
-        int key = tui_read_key_with_flag(menu, &function_key);
+        int key = tui_run_read_key(menu, nullptr, &function_key);
+        if (key == TUI_RUN_ENDS_UNDECIDED) {
+            *ended = true;
+            break;
+        }
         if (key == 9)
             break;
         if (key == 27) {
@@ -88,16 +76,51 @@ tui_widget_t *tui_form_run_menu(tui_form_t *form, tui_widget_t *menu, tui_widget
     return back;
 }
 
+void traverse_key(tui_form_t *form, tui_widget_t *widget, int key, int function_key,
+                  tui_menu_test_fn_t menu_test, bool *ended) {
+    for (const traverse_key_t &entry : TRAVERSE_KEYS) {
+        if (entry.key == key) {
+            entry.act(form, widget);
+            return;
+        }
+    }
+    if (menu_test != nullptr && menu_test(key, function_key)) {
+        if (tui_widget_t *menu = first_menu(form))
+            run_menu(form, menu, widget, ended);
+        return;
+    }
+    handle_key(widget, key);
+}
+
+}  // namespace
+
+int tui_is_menu_key(int key, int function_key) { return key == 27 && !function_key; }
+
+void tui_form_traverse_key(tui_form_t *form, tui_widget_t *widget, int key, int function_key,
+                           tui_menu_test_fn_t menu_test) {
+    bool ended = false;
+    traverse_key(form, widget, key, function_key, menu_test, &ended);
+}
+
+tui_widget_t *tui_form_run_menu(tui_form_t *form, tui_widget_t *menu, tui_widget_t *current) {
+    bool ended = false;
+    return run_menu(form, menu, current, &ended);
+}
+
 int tui_form_traverse(tui_form_t *form) {
     if (tui_form_focus_first(form) == nullptr)
         return 0;
     tui_form_load_results(form);
     form->exit_status = TUI_FORM_ACTIVE;
     tui_widget_t *widget;
-    while ((widget = tui_form_get_focus(form)) != nullptr && form->exit_status == TUI_FORM_ACTIVE) {
+    bool ended = false;
+    while (!ended && (widget = tui_form_get_focus(form)) != nullptr &&
+           form->exit_status == TUI_FORM_ACTIVE) {
         int function_key = 0;
-        int key = tui_read_key_with_flag(widget, &function_key);
-        tui_form_traverse_key(form, widget, key, function_key, tui_is_menu_key);
+        int key = tui_run_read_key(widget, nullptr, &function_key);
+        if (key == TUI_RUN_ENDS_UNDECIDED)
+            break;
+        traverse_key(form, widget, key, function_key, tui_is_menu_key, &ended);
     }
     if (form->exit_status == TUI_FORM_OK) {
         tui_form_save_results(form);

@@ -67,10 +67,11 @@ int add_plain_rows(ptr_vector_t *lines, const ptr_vector_t *rows) {
 }
 
 // Where the selected versions go: the one version's directory, or the
-// pattern of them when there are several.
+// pattern of them when there are several; markup that shows it as written.
 std::string versions_dir(const context_t *ctx) {
     const int n = vec_count(ctx->selected_versions);
-    return util_version_dir(ctx, n == 1 ? vec_at<version_t>(ctx->selected_versions, 0) : nullptr);
+    return tui_markup_outside(
+        util_version_dir(ctx, n == 1 ? vec_at<version_t>(ctx->selected_versions, 0) : nullptr));
 }
 
 const char *directory_word(const context_t *ctx, const char *one, const char *several) {
@@ -114,9 +115,12 @@ int scr_summary_text_install(ptr_vector_t *lines, const context_t *ctx) {
     scr_lines_ptr components(vec_new());
     failed |= !components || index_format_download_components(components.get(), v) != 0 ||
               add_plain_rows(lines, components.get()) != 0;
-    failed |= scr_add_lines(lines, {" ", scr_format("Download directory:  %s", ctx->download_dir),
-                                    scr_format("Temporary directory: %s", ctx->temp_dir), " ",
-                                    "Disk space requirements:"});
+    failed |= scr_add_lines(
+        lines, {" ", "Download directory:  " + tui_markup_outside(ctx->download_dir),
+                "Temporary directory: " + tui_markup_outside(ctx->temp_dir), " ",
+                "Disk space requirements:"});
+    // The table's lines are the wizard's markup already, its mount points
+    // shown as written.
     for (int i = 0; i < vec_count(table.get()); ++i)
         failed |= vec_append_text(lines, vec_text(table.get(), i));
     return failed != 0 ? -1 : 0;

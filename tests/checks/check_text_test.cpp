@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "checks/check_text.h"
 #include "checks/checks.h"
 #include "core/text_char.h"
+#include "core/util.h"
 #include "fixtures/checks/checks_fixture.h"
+#include "fixtures/checks/versions.h"
+#include "tui/markup.h"
+#include "tui/util.h"
 
 namespace {
 
@@ -55,6 +60,83 @@ TEST(ReleasePath, OnlyFilesBelowTheReleaseRoot) {
     EXPECT_EQ(check_release_path_allowed("/tmp/host/etc/redhat-release"), 1);
     EXPECT_EQ(check_release_path_allowed("/etc/redhat-release"), 0);
     EXPECT_EQ(check_product_release_file(), "/tmp/host/etc/calivane-release");
+}
+
+// What the host and the index say reaches the wizard's markup as written: a
+// name that reads as markup there draws no lines and sets no attribute of
+// its own, whichever check shows it.
+TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
+    const std::string outside = "<#HL(30)>x</R>y \\<z";
+    testkit::HostPaths paths;
+    testkit::TempDir tmp;
+    testkit::write_file(tmp / "etc/debian_version", outside + "\n");
+    g_check_host_paths.release_root = tmp / "etc/";
+    testkit::write_file(tmp / "uname", "#!/bin/sh\nprintf '%s\\n' '" + outside + "'\n", 0755);
+    const char *saved_uname = g_uname_path;
+    const std::string uname = tmp / "uname";
+    g_uname_path = uname.c_str();
+    testkit::TextMode wizard(false);
+
+    testkit::TestContext ctx;
+    ctx_set_field(ctx->host_platform, "Linux");
+    ctx_set_field(ctx->host_arch, "x86_64");
+    version_t *named = ctx.add(testkit::make_version("Linux", "x86_64", "4.7.0",
+                                                     outside.c_str()));
+    testkit::add_distribution(named, outside.c_str(), "12", tmp / "etc/debian_version", ".");
+    version_t *unmatched = testkit::make_version("Linux", "x86_64", "4.7.0");
+    testkit::add_distribution(unmatched, "Debian", "12", tmp / "etc/debian_version", "^$");
+
+    struct shown_case_t {
+        const char *what;
+        std::function<std::string(ptr_vector_t *messages, char *status, size_t size)> text;
+        std::string shown;
+        chtype attrs;
+    };
+    const shown_case_t cases[] = {
+        {"the version's name",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_version_available(nullptr, ctx.get(), m, status, size);
+             return std::string(status);
+         },
+         outside, A_BOLD},
+        {"the architecture",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_arch(nullptr, ctx.get(), m, status, size);
+             return std::string(status);
+         },
+         outside, A_BOLD},
+        {"the distribution that matched",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_os_distribution(named, ctx.get(), m, status, size);
+             return std::string(status);
+         },
+         outside + " 12", A_BOLD},
+        {"the host's release line",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_os_distribution(unmatched, ctx.get(), m, status, size);
+             return vec_count(m) > 1 ? std::string(vec_text(m, 1)) : std::string();
+         },
+         outside, static_cast<chtype>(COLOR_PAIR(9))},
+    };
+    for (const shown_case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::Messages messages;
+        char status[64] = "";
+        const std::string markup = c.text(messages.get(), status, sizeof status);
+        int length = 0;
+        chtype *cells = tui_markup_to_cells(markup.c_str(), &length, nullptr);
+        ASSERT_NE(cells, nullptr);
+        char *text = tui_cells_to_text(cells);
+        EXPECT_EQ(std::string(text), c.shown) << markup;
+        int other_attrs = 0;
+        for (int i = 0; i < length; ++i)
+            other_attrs += (cells[i] & ~A_CHARTEXT) != c.attrs;
+        EXPECT_EQ(other_attrs, 0) << markup;
+        tui_free_chars(text);
+        tui_free_cells(cells);
+    }
+    index_version_free(unmatched);
+    g_uname_path = saved_uname;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/util.h"
 #include "fixtures/checks/checks_fixture.h"
 #include "fixtures/log_capture.h"
+#include "tui/markup.h"
+#include "tui/util.h"
 
 using testkit::TempDir;
 using testkit::TextMode;
@@ -233,6 +235,49 @@ TEST(DiskTable, NoRowsNoLinesAndLongLinesAreCut) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "</9>/" + std::string(64, 'm'));
     EXPECT_EQ(ok, 0);
+}
+
+// A mount directory's name is anyone's: in the wizard's markup it shows as
+// written, each row in its own colour only, and a row that the cut ends at
+// a "<" shows no backslash of its escape.
+TEST(DiskTable, InTheWizardAMountShowsAsWritten) {
+    const std::string at_the_cut = "/" + std::string(67, 'm') + "<x";
+    const struct {
+        std::string path;
+        int64_t available, required;
+        std::string shown;  // empty: as the console shows the row
+        chtype attrs;
+    } cases[] = {
+        {"/<#HL(30)>x</R>y", 1024, 0, "", 0},
+        {"/mnt/</9>red<!B>", 0, 1, "", static_cast<chtype>(COLOR_PAIR(9))},
+        {at_the_cut, 1024, 0, "/" + std::string(67, 'm'), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        mount_table_ptr rows(vec_new());
+        vec_append(rows.get(), row(c.path, c.available, c.required));
+        int ok = 1;
+        std::vector<std::string> console;
+        {
+            TextMode mode(true);
+            console = table(rows.get(), &ok);
+        }
+        TextMode wizard(false);
+        const std::vector<std::string> lines = table(rows.get(), &ok);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(console.size(), 2u);
+        int length = 0;
+        chtype *cells = tui_markup_to_cells(lines[1].c_str(), &length, nullptr);
+        ASSERT_NE(cells, nullptr);
+        char *text = tui_cells_to_text(cells);
+        EXPECT_EQ(std::string(text), c.shown.empty() ? console[1] : c.shown) << lines[1];
+        int other_attrs = 0;
+        for (int i = 0; i < length; ++i)
+            other_attrs += (cells[i] & ~A_CHARTEXT) != c.attrs;
+        EXPECT_EQ(other_attrs, 0) << lines[1];
+        tui_free_chars(text);
+        tui_free_cells(cells);
+    }
 }
 
 // Mount points are any directory someone mounted on; in a UTF-8 locale their

@@ -18,6 +18,7 @@
 
 #include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
+#include "fixtures/tui/sample_widget.h"
 #include "tui/tui.h"
 
 namespace {
@@ -220,6 +221,36 @@ TEST(ClosedInputPagerTest, APromptOverThePagerEndsAndSoDoesThePager) {
     }
     tui_form_destroy_widgets(form);
     tui_form_destroy(form);
+}
+
+// The traversal of a whole form, and the menu run that Escape starts in it,
+// take keys under the same rule: on an input that has ended they end
+// undecided, no failed read reaches a widget, nothing is saved, and the
+// focus is back where the menu took it from.
+TEST(ClosedInputFormTest, TheTraversalAndItsMenuRunEnd) {
+    for (const bool into_the_menu : {false, true}) {
+        SCOPED_TRACE(into_the_menu ? "in the menu" : "on a widget");
+        testkit::PtyScreen screen{keys_apart()};
+        tui_form_t *form = tui_form_create(stdscr);
+        auto *field = testkit::sample_widget_create(form, 0, 0, 6, 1, nullptr, "field", 0, 1);
+        auto *menu = testkit::sample_widget_create(form, 20, 0, 6, 1, nullptr, "menu", 0, 0,
+                                                   &testkit::SAMPLE_MENU_OPS);
+        ASSERT_NE(menu, nullptr);
+        if (into_the_menu)
+            screen.feed({27});
+        screen.end_input();
+        {
+            Watchdog watchdog("the traversal");
+            EXPECT_EQ(tui_form_traverse(form), 0);
+        }
+        EXPECT_EQ(form->exit_status, TUI_FORM_ACTIVE);
+        EXPECT_EQ(field->saves, 0);
+        EXPECT_TRUE(field->keys.empty());
+        EXPECT_TRUE(menu->keys.empty());
+        EXPECT_EQ(tui_form_get_focus(form), field);
+        tui_form_destroy_widgets(form);
+        tui_form_destroy(form);
+    }
 }
 
 // Another signal's handler interrupting the wait is no failed terminal: the

@@ -196,6 +196,10 @@ TEST_F(MarkupTest, OutsideTextForARowIsOneLineWithoutControls) {
         {"bell\a esc\x1b[1m del\x7f", "bell esc[1m del"},
         {"c1\xc2\x85 kept: \xc3\xa9 \xe2\x80\x94", "c1 kept: \xc3\xa9 \xe2\x80\x94"},
         {"</B>not bold", "</B>not bold"},
+        // Whole characters are left out, so the bytes around one never join
+        // into a control; a raw C1 byte is one to an 8-bit terminal.
+        {"a\xc2\x01\x85z", "a\xc2z"},
+        {"csi\x9b" "31m", "csi31m"},
     };
     for (const auto &c : cases) {
         std::string row = tui_markup_outside(c.text);

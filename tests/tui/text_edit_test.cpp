@@ -256,6 +256,19 @@ TEST_F(TextEditTest, LineEdits) {
         {"a character of two bytes is removed whole", "a\xc3\xa9", 9, 5, "$\b", "a", 0, 1,
          ".."},
         {"an empty line refuses every removal", "", 9, 5, "\b~%<>", "", 0, 0, "!!!!!"},
+        // Bytes that are no whole character (a setting read from the file)
+        // stay one character each: an edit that would join them into one
+        // is refused, and every other goes ahead.
+        {"edits among broken bytes that join nothing", "\xa9 \xe2\x82", 9, 9, "^%>~",
+         " \xe2\x82", 0, 1, "...."},
+        {"a swap that would join broken bytes", "\xa9 \xe2\x82", 9, 9, "^>~<%",
+         "\xa9\xe2\x82", 0, 0, "....!"},
+        {"a swap that would join a byte before them", "\xe2" "A\x82\xac", 9, 9, "^%",
+         "\xe2" "A\x82\xac", 0, 0, ".!"},
+        {"a delete that would join the bytes around it", "\xc3 \xa9", 9, 9, "^>~",
+         "\xc3 \xa9", 0, 1, "..!"},
+        {"a backspace that would join them keeps the cursor", "\xe2\x82x\xac", 9, 9, "$<\b",
+         "\xe2\x82x\xac", 0, 3, "..!"},
     };
     for (const LineCase &c : cases) {
         Buffer b(c.limit, c.text);
@@ -379,6 +392,10 @@ TEST_F(TextEditTest, GridEdits) {
          2, "...!"},
         {"a full buffer refuses", "abcdefghij", 3, 2, 3, 0, 0, 0, "x", "abcdefghij", 0, 0, 0,
          "!"},
+        {"a backspace that would join broken bytes keeps the cursor", "\xe2\x82x\xac", 9, 2,
+         5, 0, 0, 3, "\b", "\xe2\x82x\xac", 0, 0, 3, "!"},
+        {"a swap that would join broken bytes", "\xa9\xe2\x82", 9, 2, 5, 0, 0, 0, "%",
+         "\xa9\xe2\x82", 0, 0, 0, "!"},
     };
     for (const GridCase &c : cases) {
         int limit = c.width * c.logical_rows + 1;

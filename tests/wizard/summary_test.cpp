@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "checks/checks.h"
 #include "checks/disk.h"
 #include "fixtures/sample_text.h"
 #include "fixtures/testkit.h"
@@ -188,8 +190,9 @@ TEST_F(SummaryTest, SeveralVersionsGoToTheirDirectoriesWithTheirSets) {
     const std::vector<std::string> lines = summary();
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[1], "directories:");
+    // The pattern shows as written too.
     EXPECT_EQ(lines[2], "</B>   " + std::string(ctx_->download_dir) +
-                            "/<platform>/<architecture><!B>");
+                            "/\\<platform>/\\<architecture><!B>");
     EXPECT_EQ(lines[5], "   The total download size                              10KB");
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
               (std::vector<std::string>{
@@ -273,6 +276,49 @@ TEST_F(SummaryTest, AResizeRebuildsAndATerminalTooSmallBuildsNothing) {
     EXPECT_EQ(scr_summary_create(ctx_.get()), nullptr);
     EXPECT_EQ(g_summary.hotkeys, nullptr);
     EXPECT_EQ(scr_screen_open_count(), 0);
+}
+
+// A mount directory is named by whoever mounted it (a bind or FUSE mount, a
+// USB label): in the install road's disk table its name shows as written,
+// no markup of its own, the sizes in their columns after it; so does the
+// download directory beneath it.
+TEST_F(SummaryTest, AMountNamedLikeMarkupShowsAsWritten) {
+    installed(2 * KB);
+    const std::string mount = home_ / "<#HL(30)>x</R>y";
+    ctx_set_field(ctx_->download_dir, (mount + "/download").c_str());
+    auto seen = testkit::in_private_tmpfs(mount, "1m", [&] {
+        // The host's own mount table, which this namespace's mount is in.
+        g_check_host_paths.mount_table = check_host_paths_t{}.mount_table;
+        tui_form_t *form = scr_summary_create(ctx_.get());
+        if (form == nullptr)
+            return std::string("no summary");
+        tui_form_refresh(form);
+        const testkit::ScreenPos at = screen_.find(mount + "  ");
+        const testkit::ScreenPos header = screen_.find("Mount point");
+        if (!at.found() || !header.found() ||
+            !screen_.contains("Download directory:  " + mount + "/download"))
+            return "not shown:\n" + screen_.text();
+        int drawn = 0;
+        for (int x = at.x; x < screen_.columns() - 1; ++x)
+            drawn += (screen_.cell(at.y, x).attrs & (A_ALTCHARSET | A_REVERSE)) != 0;
+        return "shown\n" + screen_.row(at.y) + "\n" + screen_.row(header.y) + "\n" +
+               std::to_string(drawn);
+    });
+    if (!seen)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    std::istringstream lines(*seen);
+    std::string shown, row, header, drawn;
+    std::getline(lines, shown);
+    ASSERT_EQ(shown, "shown") << *seen;
+    std::getline(lines, row);
+    std::getline(lines, header);
+    std::getline(lines, drawn);
+    EXPECT_NE(row.find(mount + " "), std::string::npos) << row;
+    EXPECT_EQ(drawn, "0") << row;
+    // The figures end where the header's last title does: the name, longer
+    // than its column, pushes them right by what it takes on the screen.
+    const int past = static_cast<int>(mount.size()) - 30;
+    EXPECT_EQ(row.find_last_not_of(" │"), header.find_last_not_of(" │") + past) << row;
 }
 
 // The rows of both roads' tables, drawn in the viewer: each row is found by

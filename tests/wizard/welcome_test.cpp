@@ -8,6 +8,7 @@
 
 #include "checks/checks.h"
 #include "fixtures/repo/fixture_repo.h"
+#include "index/index_reader.h"
 #include "wizard/look.h"
 #include "wizard/screen_welcome.h"
 #include "wizard_pty.h"
@@ -139,6 +140,33 @@ TEST_F(WelcomeTest, ShowsAFailedFetchAndStays) {
               std::string::npos)
         << log_.text();
     EXPECT_EQ(vec_count(ctx_->versions), 0);
+}
+
+// The index of another format is told in the error dialog, its version as
+// the index wrote it: a letter with more accents than a row holds is no
+// reason to cut inside a character.
+TEST_F(WelcomeTest, AnIndexOfAnotherFormatIsToldInWholeCharacters) {
+    std::string version = "a";
+    for (int i = 0; i < 45; ++i)
+        version += "\xcc\x81";  // a combining acute accent
+    const std::string index = home_ / "index.xml";
+    testkit::write_file(index, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<calivane xmlversion=\"" + version + "\"/>\n");
+    EXPECT_EQ(index_load(index.c_str(), nullptr), nullptr);
+    ASSERT_NE(std::string(log_last_message()).find(version), std::string::npos)
+        << log_last_message();
+    std::string shown;
+    screen_.while_blocked(
+        [&] {
+            shown = screen_.text();
+            screen_.type("\r");
+        },
+        [&] {
+            scr_show_error(main_, ctx_.get());
+            return 0;
+        });
+    EXPECT_NE(shown.find("update your kitrunner client"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
 }
 
 TEST_F(WelcomeTest, NextLoadsTheIndexAndOnTheDownloadRoadFindsTheHost) {

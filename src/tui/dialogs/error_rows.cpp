@@ -10,13 +10,22 @@
 namespace {
 
 // The break after length bytes of rest, moved back so that no character is
-// split; kept when the whole start is one character, so that every row
-// takes something.
+// split nor parted from its marks; past the first character with all its
+// marks when that one is longer than the row, so that every row takes
+// something.
 size_t whole_characters(const char *rest, size_t length) {
     // Enough of rest to read the character that the break would split.
     std::string_view start(rest, strnlen(rest, length + 4));
     size_t at = util_text_cut(start, length).size();
-    return at > 0 ? at : length;
+    if (at > 0)
+        return at;
+    // A letter with more marks than a row holds bytes: the row takes it
+    // whole, in the columns of the letter alone, rather than cut inside a
+    // mark or part the marks from it (on a row of their own they would
+    // show as "?").
+    const std::string_view whole(rest);
+    const size_t letter = util_text_fit(whole, util_char_at(whole, 0, true).columns);
+    return letter > 0 ? letter : length;
 }
 
 }  // namespace

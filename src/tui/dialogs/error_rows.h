@@ -14,5 +14,7 @@ constexpr int UI_ERROR_ROW_WIDTH = 78;
 // at index 78 or before, when that blank is not the first character, so
 // the row keeps the blank; without one it is broken after 78 characters,
 // moved back to the start of a character that the break would split in
-// two. An empty text gives one empty row. There is no limit on the rows.
+// two or part from its marks (a letter with more marks than the row holds
+// takes its row with all of them). An empty text gives one empty row.
+// There is no limit on the rows.
 std::vector<std::string> ui_error_rows(const char *text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,22 @@ TEST(ErrorRows, CuttingRules) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(ui_error_rows(c.text), c.rows) << c.name;
+}
+
+// A letter with more accents than a row holds bytes keeps them all (in the
+// wizard's locale, where they are accents): its row takes the one column
+// of the letter, and no row starts with an accent that has nothing to sit
+// on.
+TEST(ErrorRows, ALetterKeepsAllItsAccents) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    std::string letter = "a";
+    for (int i = 0; i < 45; ++i)
+        letter += "\xcc\x81";
+    const std::string text = "'" + letter + "', " + letters(80, 'b');
+    EXPECT_EQ(ui_error_rows(text.c_str()),
+              (Rows{"'", letter, "', ", letters(78, 'b'), "bb"}));
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(ErrorRows, MoreRowsThanEverBefore) {
