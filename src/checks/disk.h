@@ -16,7 +16,7 @@ struct version_t;
 
 struct mount_row_t {
     char path[CTX_PATH_SIZE];  // the mount directory
-    int64_t available;         // bytes; the superuser's reserve counts as free
+    int64_t available;         // bytes; the superuser's reserve counts as free for root only
     int64_t required;          // bytes charged to this file system
 };
 

@@ -1,6 +1,7 @@
 // The mount table with the free space of each real file system.
 #include <mntent.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +43,13 @@ bool fs_type_ignored(const char *type) {
     return false;
 }
 
+// The bytes that this program's user may write there: the blocks kept for
+// the superuser are free for root only.
+int64_t writable_bytes(const struct statvfs &st) {
+    const uint64_t blocks = geteuid() == 0 ? st.f_bfree : st.f_bavail;
+    return static_cast<int64_t>(blocks * static_cast<uint64_t>(st.f_frsize));
+}
+
 int row_holds_path(const void *row, const void *path) {
     return disk_mount_contains(static_cast<const mount_row_t *>(row)->path,
                                static_cast<const char *>(path));
@@ -68,8 +76,7 @@ int disk_read_mounts(ptr_vector_t *rows) {
         if (row == nullptr)
             return -1;
         ctx_copy_field(row->path, sizeof row->path, entry.mnt_dir);
-        row->available = static_cast<int64_t>(static_cast<uint64_t>(st.f_bfree) *
-                                              static_cast<uint64_t>(st.f_frsize));
+        row->available = writable_bytes(st);
         row->required = 0;
         if (vec_append(rows, row) != 0) {
             delete row;

@@ -44,6 +44,8 @@ char *field_of(context_t *ctx, const config_key_t &k) {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view UTF8_BOM = "\xef\xbb\xbf";
+// Links followed to the file that a save writes, as the kernel allows.
+constexpr int MAX_LINKS = 40;
 
 void set_directory(char *field, const char *value) {
     if (util_mkdir_p(value) != 0) {
@@ -57,6 +59,62 @@ void set_directory(char *field, const char *value) {
         return;
     }
     ctx_copy_field(field, CTX_PATH_SIZE, resolved);
+}
+
+// Why the loader would not read the value back as written ("%s = %s"), or
+// empty when it would.
+std::string unkept_reason(const config_key_t &k, std::string_view value) {
+    const std::string key = k.key;
+    // A line break would let one value write further settings.
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return key + " holds a line break";
+    if (value.empty())
+        return {};
+    if (is_blank(value.front()) || value.front() == '=')
+        return key + " begins with a blank, a tab or \"=\", which the file does not keep";
+    if (is_blank(value.back()))
+        return key + " ends with a blank or a tab, which the file does not keep";
+    const size_t room = CONFIG_LINE_SIZE - 1 - key.size() - std::string_view(" = ").size();
+    if (value.size() > room)
+        return key + " is longer than the " + std::to_string(room) +
+               " characters that its line holds";
+    return {};
+}
+
+// The file that a save replaces: the path, or the file that its links lead
+// to, so that the links stay. Empty, or why it may not be replaced: what its
+// user may not write is kept.
+std::string save_target(const char *path, std::string *target) {
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (links == MAX_LINKS)
+            return strerror(ELOOP);
+        char buf[PATH_MAX];
+        ssize_t n = readlink(at.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
+            return strerror(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG);
+        const std::string to(buf, static_cast<size_t>(n));
+        const size_t slash = at.rfind('/');
+        at = to[0] == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+    }
+    *target = at;
+    struct stat st {};
+    if (stat(at.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return strerror(EISDIR);
+    // Renamed over, a device or a pipe would be replaced by a plain file.
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    // Opened without truncating: the check changes nothing.
+    int fd = open(at.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return strerror(errno);
+    close(fd);
+    return {};
 }
 
 }  // namespace
@@ -138,11 +196,14 @@ int config_load(context_t *ctx) {
 int config_save(context_t *ctx) {
     std::string reason;
     for (const config_key_t &k : CONFIG_KEYS)
-        // A line break would let one value write further settings.
-        if (strpbrk(field_of(ctx, k), "\r\n") != nullptr)
-            reason = std::string(k.key) + " holds a line break";
+        if (reason.empty())
+            reason = unkept_reason(k, field_of(ctx, k));
+    std::string target;
+    if (reason.empty())
+        reason = save_target(ctx->conf_path, &target);
 
-    std::string tmp = std::string(ctx->conf_path) + ".XXXXXX";
+    // Replaced whole: a full disk leaves the previous file as it was.
+    std::string tmp = target + ".XXXXXX";
     int fd = reason.empty() ? mkostemp(tmp.data(), O_CLOEXEC) : -1;  // mode 0600 from creation
     file_ptr out(fd >= 0 ? fdopen(fd, "w") : nullptr);
     bool ok = bool(out);
@@ -159,7 +220,7 @@ int config_save(context_t *ctx) {
         ok = false;
         err = errno;
     }
-    if (ok && rename(tmp.c_str(), ctx->conf_path) != 0) {
+    if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;
     }

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "core/log.h"
 #include "core/util.h"
@@ -74,21 +73,20 @@ struct fd_closer {
     }
 };
 
-// Ends a cancelled archive: SIGTRAP to its process group, SIGKILL to what is
-// left of it after the grace period.
-void stop_archive(pid_t pid) {
-    kill(-pid, SIGTRAP);
-    const auto deadline = std::chrono::steady_clock::now() + CANCEL_GRACE;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t r = waitpid(pid, nullptr, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// Ends a cancelled archive, or what a failed one left running: SIGTRAP to
+// its process group, SIGKILL to what is left of it after the grace period.
+void stop_archive(pid_t pid) { inst_end_archive_group(pid, CANCEL_GRACE); }
+
+// The extraction directory of an extraction that did not complete goes, once
+// nothing of the archive's group can write into it any more.
+struct unfinished_set {
+    context_t *ctx;
+    bool completed = false;
+    ~unfinished_set() {
+        if (!completed)
+            inst_remove_extracted_set(ctx);
     }
-    kill(-pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
+};
 
 // Watches the archive until it ends or the user cancels: OP_CANCELLED, or
 // OP_DONE with its wait status in *wait_status (OP_ERROR when the wait
@@ -98,9 +96,11 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
                           int *wait_status) {
     constexpr int AFTER_OUTPUT_POLL_MS = 50;
     int input[2];
-    const int input_count = display.input_fds(input);
+    int input_count = display.input_fds(input);
     bool output_open = true;
     for (;;) {
+        // A terminal or mouse connection that hung up ends every wait at once.
+        input_count = transfer_drop_closed_inputs(input, input_count);
         fd_set ready;
         FD_ZERO(&ready);
         int top = -1;
@@ -275,6 +275,7 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
     const std::string shown = util_sanitize_text(archive);
     if (check_archive(archive, shown, ctx) != 0 || make_extract_dir(ctx) != 0)
         return OP_ERROR;
+    unfinished_set set{.ctx = ctx};
     const char *dir = ctx->extract_dir;
     log_message(LOG_INFO, "[general] extracting %s into %s", shown.c_str(), dir);
 
@@ -289,9 +290,11 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx) {
 
     int status = 0;
     op_result_t watched = watch_archive(pid, output.fd, display, &status);
-    if (watched == OP_CANCELLED) {
+    const op_result_t result = watched == OP_CANCELLED ? OP_CANCELLED
+                               : watched == OP_DONE    ? archive_outcome(status, shown)
+                                                       : OP_ERROR;
+    if (result != OP_DONE)
         stop_archive(pid);
-        return OP_CANCELLED;
-    }
-    return watched == OP_DONE ? archive_outcome(status, shown) : OP_ERROR;
+    set.completed = result == OP_DONE;
+    return result;
 }

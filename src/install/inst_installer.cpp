@@ -40,19 +40,6 @@ int installer_input(const tui_form_t *form) {
     return ops != nullptr && ops->keyboard_fd != nullptr ? ops->keyboard_fd() : STDIN_FILENO;
 }
 
-// The installer removes the extracted set itself ("--removedir"); when it
-// could not be started, the set goes here. What the caller shows stays the
-// reason why it could not.
-void remove_extracted_set(context_t *ctx) {
-    if (ctx->extract_dir[0] == '\0')
-        return;
-    const std::string reason = log_last_message();
-    if (util_clean_dir(ctx->extract_dir) == 0)
-        rmdir(ctx->extract_dir);
-    log_restore_last_message(reason.c_str());
-    ctx->extract_dir[0] = '\0';
-}
-
 }  // namespace
 
 inst_command_t inst_installer_command(const context_t *ctx, const ptr_vector_t *installer_opts,
@@ -120,9 +107,10 @@ op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
     int fork_failed = 0;
     if (inst_spawn(cmd.argv, INST_OUTPUT_INHERITED, INST_SAME_SESSION, &pid, &fork_failed,
                    installer_input(form)) != 0) {
+        // The installer that removes the set ("--removedir") never ran.
         if (fork_failed) {
             log_message(LOG_FATAL, "[general] error executing %s (%s)", path, strerror(errno));
-            remove_extracted_set(ctx);
+            inst_remove_extracted_set(ctx);
             return OP_ERROR;
         }
         // The installer was to run: the program ends as if it had failed.
@@ -132,7 +120,7 @@ op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
             ops->error_dialog(form, log_last_message());
         else
             fprintf(stderr, "%s\n", log_last_message());
-        remove_extracted_set(ctx);
+        inst_remove_extracted_set(ctx);
         ctx_destroy(ctx);
         exit(1);
     }

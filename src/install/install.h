@@ -9,7 +9,10 @@
 // replaced by every run and owns its texts. g_download_dialog is borrowed
 // from the progress-dialog operations for the time of one run or fetch.
 // Children (the archive, the installer) are waited for before the calls
-// return; none outlives them except the installer's own children.
+// return; none outlives them except the installer's own children, and those
+// of an archive that completed. The extraction directory belongs to the
+// installer once the extraction completed; on every other road the
+// extraction or the installer launch removes it.
 //
 // Front ends: with no form (the unattended mode) progress goes to the console
 // line. With a form, the dialog calls go through install_dialog_ops_t, which
@@ -19,6 +22,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -134,6 +138,15 @@ op_result_t inst_extract_archive(tui_form_t *form, context_t *ctx);
 op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
                                const ptr_vector_t *installer_opts);
 int inst_read_progress(tui_form_t *dialog, int fd);
+// Ends what is left of an archive's process group: SIGTRAP to it, SIGKILL
+// to what still runs after the grace; returns once none of it runs (or a
+// few seconds after the SIGKILL), its leader reaped while it is our child.
+// A group that has gone is sent nothing.
+void inst_end_archive_group(pid_t group, std::chrono::milliseconds grace);
+// Removes the extracted set of a road on which no installer takes it away,
+// and forgets it (extract_dir empty); the last log message stays the
+// reason that the road ended.
+void inst_remove_extracted_set(context_t *ctx);
 // How long the extraction waits for the archive's output before it looks at
 // the archive's exit and the termination flag again (1,000 ms); tests
 // lengthen it.

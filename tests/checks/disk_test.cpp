@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -145,6 +147,61 @@ TEST(RealMounts, ATmpfsIsMeasuredLikeADisk) {
     // The kernel's own file systems stay out.
     for (const char *pseudo : {"/proc", "/sys", "/dev/pts"})
         EXPECT_EQ(rows.count(pseudo), 0u) << pseudo;
+}
+
+// disk_free_space of the path in a child process running as uid; -1 when
+// it could not be measured.
+int64_t free_space_as(uid_t uid, const std::string &path) {
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        int64_t available = -1;
+        if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+            _exit(2);
+        if (disk_free_space(path.c_str(), &available) != 0)
+            _exit(3);
+        _exit(write(out[1], &available, sizeof available) == sizeof available ? 0 : 4);
+    }
+    close(out[1]);
+    int64_t available = -1;
+    if (read(out[0], &available, sizeof available) != sizeof available)
+        available = -1;
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return available;
+}
+
+TEST(RealMounts, TheSuperusersReserveIsFreeForRootOnly) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root for a loop device and another user";
+    // Half of a 16 MiB ext4 kept for the superuser, measured through the
+    // host's mount table in a mount namespace of its own.
+    testkit::HostPaths paths;
+    g_check_host_paths.mount_table = check_host_paths_t{}.mount_table;
+    TempDir tmp;
+    ASSERT_EQ(chmod(tmp.path().c_str(), 0755), 0);
+    const std::string dir = tmp / "reserved";
+    auto seen = testkit::in_private_ext4(dir, 16, 50, [&] {
+        struct statvfs st {};
+        if (statvfs(dir.c_str(), &st) != 0)
+            return std::string("unmeasured");
+        const int64_t block = static_cast<int64_t>(st.f_frsize);
+        return std::to_string(static_cast<int64_t>(st.f_bfree) * block) + " " +
+               std::to_string(static_cast<int64_t>(st.f_bavail) * block) + " " +
+               std::to_string(free_space_as(0, dir + "/download")) + " " +
+               std::to_string(free_space_as(65534, dir + "/download"));
+    });
+    if (!seen)
+        GTEST_SKIP() << "no loop device can be made here (mount -o loop in a namespace of its own)";
+    std::istringstream words(*seen);
+    int64_t free = -1, available = -1, as_root = -2, as_user = -2;
+    words >> free >> available >> as_root >> as_user;
+    ASSERT_LT(available, free * 3 / 4) << "no reserve: " << *seen;
+    EXPECT_EQ(as_root, free) << *seen;
+    EXPECT_EQ(as_user, available) << *seen;
 }
 
 TEST_F(MountTable, AnUnreadableTableIsReported) {

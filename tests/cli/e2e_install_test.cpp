@@ -1,6 +1,7 @@
 // The install command end to end: checks, summary, download, extraction of
 // the fake self-extracting archive and its installer, whose exit status the
 // program ends with.
+#include <cstring>
 #include <filesystem>
 
 #include "checks/checks.h"
@@ -82,6 +83,15 @@ protected:
         for (std::string line; std::getline(in, line);)
             out.push_back(line);
         return out;
+    }
+
+    // The extraction directories left in the temporary directory.
+    size_t extracted_sets() const {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(home_ / "calivane/tmp", ec))
+            n += e.path().filename().string().rfind("extracted.sfx-", 0) == 0;
+        return n;
     }
 
     static inline FixtureRepo *repo_ = nullptr;
@@ -188,7 +198,7 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
     const failure_case cases[] = {
         {{{"FAKE_SFX_EXIT", "3"}},
          1,
-         "\\[general\\] error extracting file " + archive_ + " \\(exit code 3\\)\n", false},
+         "\\[general\\] error extracting file " + archive_ + " \\(exit code 3\\)\n", true},
         // No installer started, so none removes the set.
         {{{"FAKE_SFX_NO_INSTALLER", "1"}},
          1,
@@ -198,13 +208,6 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
         {{{"FAKE_INSTALL_KILL", "1"}},
          1,
          "Installation failed: \\[general\\] install process abnormal finished\n", false},
-    };
-    auto extracted_sets = [&] {
-        size_t n = 0;
-        std::error_code ec;
-        for (const auto &e : std::filesystem::directory_iterator(home_ / "calivane/tmp", ec))
-            n += e.path().filename().string().rfind("extracted.sfx-", 0) == 0;
-        return n;
     };
     for (const auto &c : cases) {
         std::map<std::string, std::string> env = env_;
@@ -219,21 +222,27 @@ TEST_F(InstallTest, FailuresOfTheArchiveAndTheInstaller) {
     }
 }
 
-TEST_F(InstallTest, SigtermDuringTheExtraction) {
+TEST_F(InstallTest, SigtermOrSigintDuringTheExtraction) {
     KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
     env_["FAKE_SFX_SLEEP"] = "30";
-    LiveRun run(home_.path(), {"install", "--repo", repo_->url()}, env_);
-    // The archive started and its progress read.
-    ASSERT_TRUE(run.wait_until([&] {
-        return testkit::exists(record_ / "sfx-args") &&
-               run.out().find("Extracting sfx archive: ( 42%)") != std::string::npos;
-    })) << run.out() << run.err();
-    run.signal(SIGTERM);
-    EXPECT_EQ(run.wait_for_exit(5s), 1);
-    EXPECT_EQ(run.err(), "[general] extraction process was terminated by user\n");
-    EXPECT_EQ(screen(run.out()).substr(screen(run.out()).rfind("Extracting")),
-              "Extracting sfx archive: ( 42%)\n");
-    EXPECT_FALSE(testkit::exists(record_ / "install-args"));
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        testkit::remove_tree(record_ / "sfx-args");
+        LiveRun run(home_.path(), {"install", "--repo", repo_->url()}, env_);
+        // The archive started, its progress read and part of the set written.
+        ASSERT_TRUE(run.wait_until([&] {
+            return testkit::exists(record_ / "sfx-args") &&
+                   run.out().find("Extracting sfx archive: ( 42%)") != std::string::npos;
+        })) << run.out() << run.err();
+        EXPECT_EQ(extracted_sets(), 1u);
+        run.signal(sig);
+        EXPECT_EQ(run.wait_for_exit(5s), 1);
+        EXPECT_EQ(run.err(), "[general] extraction process was terminated by user\n");
+        EXPECT_EQ(screen(run.out()).substr(screen(run.out()).rfind("Extracting")),
+                  "Extracting sfx archive: ( 42%)\n");
+        EXPECT_FALSE(testkit::exists(record_ / "install-args"));
+        EXPECT_EQ(extracted_sets(), 0u) << "the partial set is left";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/config.h"
 #include "core/log.h"
@@ -215,6 +219,62 @@ TEST_F(ConfigFile, LineBreakInAValueIsRefused) {
     EXPECT_EQ(testkit::read_file(tmp_ / "conf"), "REPOSITORY = http://kept\n");
 }
 
+TEST_F(ConfigFile, WhatIsSavedReadsBackTheSameOrIsRefused) {
+    // The loader cuts blanks and tabs at the line's end, skips blanks, tabs
+    // and "=" after the key, and drops a line past its buffer.
+    using field_t = char (context_t::*)[CTX_PATH_SIZE];
+    const std::string url = "http://r/";
+    struct save_case {
+        field_t field;
+        std::string value;
+        const char *refusal;  // none: the value reads back
+    };
+    const save_case cases[] = {
+        {&context_t::proxy_passwd, "=x",
+         "PROXY_PASSWD begins with a blank, a tab or \"=\", which the file does not keep"},
+        {&context_t::proxy_login, " x",
+         "PROXY_LOGIN begins with a blank, a tab or \"=\", which the file does not keep"},
+        {&context_t::proxy, "\tx",
+         "PROXY begins with a blank, a tab or \"=\", which the file does not keep"},
+        {&context_t::proxy_passwd, "x ",
+         "PROXY_PASSWD ends with a blank or a tab, which the file does not keep"},
+        {&context_t::proxy_passwd, "x\t",
+         "PROXY_PASSWD ends with a blank or a tab, which the file does not keep"},
+        {&context_t::proxy_passwd, "  ",
+         "PROXY_PASSWD begins with a blank, a tab or \"=\", which the file does not keep"},
+        {&context_t::proxy_passwd, "a=b", nullptr},
+        {&context_t::proxy_passwd, "#x", nullptr},
+        {&context_t::proxy_login, "jo e", nullptr},
+        // "REPOSITORY = " and the URL fill the loader's 4,095 characters.
+        {&context_t::repository, url + std::string(4082 - url.size(), 'u'), nullptr},
+        {&context_t::repository, url + std::string(4083 - url.size(), 'u'),
+         "REPOSITORY is longer than the 4082 characters that its line holds"},
+    };
+    const std::string before = "REPOSITORY = http://kept\n";
+    for (const save_case &c : cases) {
+        SCOPED_TRACE("\"" + c.value.substr(0, 12) + "\" of " + std::to_string(c.value.size()));
+        ctx_.reset(new context_t(CONTEXT_DEFAULTS));
+        ctx_set_field(ctx_->conf_path, (tmp_ / "conf").c_str());
+        ctx_set_field(ctx_->download_dir, "");
+        ctx_set_field(ctx_->temp_dir, "");
+        ctx_set_field(ctx_.get()->*c.field, c.value.c_str());
+        testkit::write_file(tmp_ / "conf", before);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(config_save(ctx_.get()), OP_ERROR);
+            EXPECT_EQ(std::string(log_last_message()),
+                      "[config] error saving configuration file " + (tmp_ / "conf") + " (" +
+                          c.refusal + ")");
+            EXPECT_EQ(testkit::read_file(tmp_ / "conf"), before);
+            continue;
+        }
+        ASSERT_EQ(config_save(ctx_.get()), OP_DONE);
+        std::unique_ptr<context_t> back(new context_t(CONTEXT_DEFAULTS));
+        ctx_set_field(back->conf_path, ctx_->conf_path);
+        ASSERT_EQ(config_load(back.get()), 0);
+        EXPECT_EQ(std::string(back.get()->*c.field), c.value);
+    }
+}
+
 TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile) {
     testkit::write_file(tmp_ / "conf", "REPOSITORY = http://kept\n");
     ctx_set_field(ctx_->repository, std::string(3000, 'r').c_str());
@@ -235,6 +295,120 @@ TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile) {
     for (auto &e : std::filesystem::directory_iterator(tmp_.path()))
         entries += e.path().filename().string().rfind("conf", 0) == 0;
     EXPECT_EQ(entries, 1);
+}
+
+// The entries of a directory, by name.
+std::set<std::string> entries_of(const std::string &dir) {
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// config_save in a child process, with every write past limit bytes failing
+// as on a full disk (no limit: -1); whether it gave OP_DONE.
+bool saved_in_child(context_t *ctx, rlim_t limit) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {limit, limit};
+        if (limit != RLIM_INFINITY)
+            setrlimit(RLIMIT_FSIZE, &lim);
+        _exit(config_save(ctx) == OP_DONE ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ConfigFile, ALinkIsSavedThroughAndStaysALink) {
+    // A managed file in another directory, reached by a link or a chain.
+    ASSERT_EQ(mkdir((tmp_ / "managed").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((tmp_ / "home").c_str(), 0755), 0);
+    const std::string target = tmp_ / "managed/conf";
+    const std::string conf = tmp_ / "home/conf";
+    struct link_case {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+        bool target_there;
+    };
+    const link_case cases[] = {
+        {"absolute", {{conf, target}}, true},
+        {"relative", {{conf, "../managed/conf"}}, true},
+        {"a chain", {{conf, "conf2"}, {tmp_ / "home/conf2", target}}, true},
+        {"to a file not yet made", {{conf, target}}, false},
+    };
+    ctx_set_field(ctx_->conf_path, conf.c_str());
+    ctx_set_field(ctx_->download_dir, "");
+    ctx_set_field(ctx_->temp_dir, "");
+    for (const link_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string &dir : {tmp_ / "home", tmp_ / "managed"})
+            for (const std::string &name : entries_of(dir))
+                ASSERT_EQ(unlink((dir + "/" + name).c_str()), 0);
+        for (const auto &[link, to] : c.links)
+            ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        if (c.target_there)
+            testkit::write_file(target, "REPOSITORY = http://old\n", 0644);
+        const std::set<std::string> home_before = entries_of(tmp_ / "home");
+
+        // A full disk keeps the target whole; then the save goes through.
+        ctx_set_field(ctx_->repository, ("http://r/" + std::string(3000, 'r')).c_str());
+        EXPECT_FALSE(saved_in_child(ctx_.get(), 100));
+        EXPECT_EQ(testkit::exists(target) ? testkit::read_file(target) : "none",
+                  c.target_there ? "REPOSITORY = http://old\n" : "none");
+        ctx_set_field(ctx_->repository, "http://new");
+        ASSERT_TRUE(saved_in_child(ctx_.get(), RLIM_INFINITY)) << log_.text();
+
+        struct stat st {};
+        ASSERT_EQ(lstat(conf.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+        EXPECT_EQ(testkit::read_file(target), "REPOSITORY = http://new\n");
+        EXPECT_EQ(testkit::file_mode(target), 0600);
+        EXPECT_EQ(entries_of(tmp_ / "home"), home_before) << "a temporary file is left";
+        EXPECT_EQ(entries_of(tmp_ / "managed"), std::set<std::string>{"conf"});
+    }
+}
+
+TEST_F(ConfigFile, AFileItsOwnerMadeReadOnlyIsKept) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to save as another user";
+    // The user owns the directory, so only the file's mode stands in the way.
+    const std::string dir = tmp_ / "home";
+    const std::string conf = dir + "/conf";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    testkit::write_file(conf, "REPOSITORY = http://kept\n", 0400);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(conf.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(tmp_.path().c_str(), 0755), 0);
+    ctx_set_field(ctx_->conf_path, conf.c_str());
+    ctx_set_field(ctx_->repository, "http://new");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int r = config_save(ctx_.get());
+        const std::string said = log_last_message();
+        if (write(out[1], said.data(), said.size()) < 0)
+            _exit(3);
+        _exit(r == OP_ERROR ? 0 : 1);
+    }
+    close(out[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said, "[config] error saving configuration file " + conf + " (Permission denied)");
+    EXPECT_EQ(testkit::read_file(conf), "REPOSITORY = http://kept\n");
+    EXPECT_EQ(testkit::file_mode(conf), 0400);
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"conf"});
 }
 
 TEST_F(ConfigFile, UnwritableDirectoryIsAnError) {

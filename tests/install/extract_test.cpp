@@ -1,11 +1,16 @@
 // Extraction of the self-extracting archive: its argument vector, its
 // progress, its failures and the cancel, with real child processes.
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "fixtures/poll.h"
 #include "install_fixture.h"
@@ -36,6 +41,25 @@ protected:
             if (wait_for_file(archive_path() + ".ready"))
                 g_terminate_requested = 1;
         });
+    }
+    // The extraction directories left under the temporary directory.
+    std::vector<std::string> sets_left() const {
+        std::vector<std::string> sets;
+        for (const auto &e : std::filesystem::directory_iterator(tmp_ / "tmp"))
+            if (e.path().filename().string().rfind("extracted.sfx-", 0) == 0)
+                sets.push_back(e.path().string());
+        return sets;
+    }
+    // An extraction that completes, made under the temporary directory
+    // itself, whose set is then taken away as the installer would.
+    void extract_completely() {
+        write_archive("#!/bin/sh\necho installer > \"$3/install\"\n");
+        extract_expecting(OP_DONE);
+        EXPECT_TRUE(std::regex_match(std::string(ctx_->extract_dir),
+                                     std::regex(tmp_ / "tmp/extracted\\.sfx-[A-Za-z0-9]{6}")))
+            << ctx_->extract_dir;
+        EXPECT_TRUE(testkit::exists(std::string(ctx_->extract_dir) + "/install"));
+        testkit::remove_tree(ctx_->extract_dir);
     }
     std::string console_;
 };
@@ -135,6 +159,116 @@ TEST_F(Extract, AnArchiveThatIgnoresTheCancelIsKilled) {
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 10s);
     EXPECT_LT(took, 20s);
+}
+
+TEST_F(Extract, AnExtractionThatDoesNotCompleteLeavesNothingAndTheNextOneWorks) {
+    // Each archive writes part of the set first ($3 is the directory) and
+    // names its process group (it leads it).
+    const std::string head = "#!/bin/sh\necho $$ > \"$0.group\"\necho part > \"$3/part\"\n";
+    struct end_case {
+        const char *name;
+        std::string rest;
+        op_result_t result;
+    };
+    const end_case cases[] = {
+        {"cancelled", "touch \"$0.ready\"\nwhile :; do sleep 1; done\n", OP_CANCELLED},
+        {"exit 3", "exit 3\n", OP_ERROR},
+        {"killed", "kill -KILL $$\n", OP_ERROR},
+        // What the archive left running writes the set again once it is
+        // gone, unless it has gone first.
+        {"a child left writing",
+         "(while [ -e \"$3/part\" ]; do sleep 0.05; done; mkdir -p \"$3\"; echo late > \"$3/late\") &\n"
+         "exit 3\n",
+         OP_ERROR},
+    };
+    for (const end_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::remove_tree(archive_path() + ".ready");
+        write_archive(head + c.rest);
+        std::thread terminate;
+        if (c.result == OP_CANCELLED)
+            terminate = terminate_when_ready();
+        extract_expecting(c.result);
+        if (terminate.joinable())
+            terminate.join();
+        g_terminate_requested = 0;
+        const int group = std::stoi(testkit::read_file(archive_path() + ".group"));
+        const bool gone = testkit::poll_until(
+            [&] { return testkit::live_group_members(group) == 0; }, 20s);
+        EXPECT_TRUE(gone) << "the archive's group still runs";
+        if (!gone)
+            kill(-group, SIGKILL);
+        EXPECT_EQ(sets_left(), std::vector<std::string>{});
+        EXPECT_STREQ(ctx_->extract_dir, "");
+        EXPECT_EQ(std::string(ctx_->temp_dir), tmp_ / "tmp");
+        // What the caller shows is still why it ended.
+        EXPECT_EQ(log_last_message(), last_logged(c.result == OP_CANCELLED
+                                                      ? "[general] extraction process was"
+                                                      : "[general] e"));
+        extract_completely();
+    }
+}
+
+TEST_F(Extract, AnExtractionThatFilledTheDiskGivesItsRoomBack) {
+    // 4 MiB of temporary directory: the failed set filled it, the next
+    // takes 3 MiB.
+    auto said = testkit::in_private_tmpfs(tmp_ / "tmp", "4m", [&] {
+        write_archive("#!/bin/sh\ndd if=/dev/zero of=\"$3/big\" bs=64k 2>/dev/null\nexit 1\n");
+        std::string out = std::to_string(inst_extract_archive(nullptr, ctx_.get()));
+        write_archive("#!/bin/sh\ndd if=/dev/zero of=\"$3/big\" bs=1M count=3 2>/dev/null\n");
+        out += " " + std::to_string(inst_extract_archive(nullptr, ctx_.get()));
+        return out + " " + std::to_string(sets_left().size());
+    });
+    if (!said)
+        GTEST_SKIP() << "needs root for a tmpfs of its own";
+    EXPECT_EQ(*said, std::to_string(OP_ERROR) + " " + std::to_string(OP_DONE) + " 1");
+}
+
+TEST_F(Extract, AnInputThatHungUpIsNoLongerWatched) {
+    // About a second of archive, reporting as it goes.
+    write_archive("#!/bin/sh\nfor p in 20 40 60 80 100; do printf 'Progress: %d%%\\r' $p; "
+                  "sleep 0.2; done\n");
+    struct input_case {
+        const char *name;
+        bool keyboard_gone, mouse_gone;
+        const char *key;  // waiting on the keyboard, the cancel confirmed
+        op_result_t result;
+    };
+    const input_case cases[] = {
+        {"the mouse connection closed", false, true, nullptr, OP_DONE},
+        {"the terminal hung up", true, false, nullptr, OP_DONE},
+        {"both", true, true, nullptr, OP_DONE},
+        // The input that is still there still cancels.
+        {"a key beside the closed mouse", false, true, "\n", OP_CANCELLED},
+    };
+    for (const input_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int keyboard[2], mouse[2];
+        ASSERT_EQ(pipe(keyboard), 0);
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, mouse), 0);
+        if (c.key != nullptr) {
+            ASSERT_EQ(write(keyboard[1], c.key, strlen(c.key)), 1);
+        }
+        const std::pair<bool, int *> ends[] = {{c.keyboard_gone, &keyboard[1]},
+                                               {c.mouse_gone, &mouse[1]}};
+        for (auto [gone, fd] : ends)
+            if (gone) {
+                close(*fd);
+                *fd = -1;
+            }
+        DialogRecorder recorder(c.key != nullptr ? 1 : 0, keyboard[0], mouse[0]);
+        EXPECT_EQ(inst_extract_archive(DialogRecorder::form(), ctx_.get()), c.result);
+        const auto &calls = DialogRecorder::calls();
+        const auto polls = std::count(calls.begin(), calls.end(),
+                                      std::string("poll_cancel <C> Cancel extraction?  "));
+        // A pass for each wake-up: a hung-up input wakes every pass at once.
+        EXPECT_LE(polls, 1) << polls << " cancel polls on a hung-up input";
+        for (int fd : {keyboard[0], keyboard[1], mouse[0], mouse[1]})
+            if (fd >= 0)
+                close(fd);
+        for (const std::string &set : sets_left())
+            testkit::remove_tree(set);
+    }
 }
 
 TEST_F(Extract, TheArchivesExitEndsTheWatchWhileItsOutputStaysOpen) {

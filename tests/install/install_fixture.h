@@ -74,8 +74,12 @@ protected:
 // Records every call of the dialog operations as one text.
 class DialogRecorder {
 public:
-    explicit DialogRecorder(int confirm_cancel = 0) {
+    // The keys come from keyboard_fd (0: standard input), the mouse reports
+    // from mouse_fd (0: none).
+    explicit DialogRecorder(int confirm_cancel = 0, int keyboard_fd = 0, int mouse_fd = 0) {
         confirm_ = confirm_cancel;
+        keyboard_fd_ = keyboard_fd;
+        mouse_fd_ = mouse_fd;
         calls().clear();
         inst_set_dialog_ops(&OPS);
         transfer_set_dialog_ops(&CANCEL_OPS);
@@ -95,6 +99,8 @@ public:
 
 private:
     static inline int confirm_ = 0;
+    static inline int keyboard_fd_ = 0;
+    static inline int mouse_fd_ = 0;
     static tui_form_t *dialog() { return reinterpret_cast<tui_form_t *>(&confirm_); }
     static std::string bar(const float b[2]) {
         return std::to_string(static_cast<int>(b[0])) + "," + std::to_string(static_cast<int>(b[1]));
@@ -141,7 +147,8 @@ private:
                 calls().push_back(std::string("poll_cancel ") + q);
                 return confirm_;
             },
-        .extra_input_fd = []() { return 0; },
+        .extra_input_fd = []() { return mouse_fd_; },
+        .keyboard_fd = []() { return keyboard_fd_; },
     };
 };
 

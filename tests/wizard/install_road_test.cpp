@@ -169,4 +169,58 @@ TEST_F(InstallRoadTest, AnInstallerThatDiesIsReportedAndTheWizardGoesOn) {
     EXPECT_EQ(tmux.wait_exit(20000), 0) << tmux.capture();
 }
 
+TEST_F(InstallRoadTest, AnAbortedExtractionLeavesNothingAndTheNextOneInstalls) {
+    testkit::RepoOptions options;
+    options.seeder = false;
+    testkit::FixtureRepo repo(options);
+    testkit::TempDir home, record;
+    // The archive stalls, part of its set written, while the file is there.
+    const std::string hold = record / "hold";
+    testkit::write_file(hold, "");
+    const std::string temp = home / "calivane/tmp";
+    auto sets = [&] {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::directory_iterator(temp, ec))
+            if (entry.path().filename().string().rfind("extracted.sfx-", 0) == 0)
+                found.push_back(entry.path().string());
+        return found;
+    };
+    testkit::TmuxSession tmux({"/usr/bin/env", "HOME=" + home.path(),
+                               "FAKE_SFX_RECORD=" + record.path(), "FAKE_SFX_HOLD=" + hold,
+                               KR_INSTALL_ROAD_DEMO, repo.url()});
+    wait_for(tmux, SUMMARY);
+    tmux.send_text("d");
+    wait_for(tmux, INSTALLATION);
+    tmux.send_text("i");
+    wait_for(tmux, "42%");
+    ASSERT_EQ(sets().size(), 1u);
+    EXPECT_TRUE(testkit::exists(sets()[0] + "/part"));
+    // Abort, then Yes.
+    tmux.send_keys({"Enter"});
+    wait_for(tmux, "Cancel extraction?");
+    tmux.send_keys({"Left"});
+    tmux.send_keys({"Enter"});
+    EXPECT_TRUE(testkit::poll_until(
+        [&] {
+            const std::string screen = tmux.capture();
+            return screen.find("Extracting") == std::string::npos &&
+                   screen.find("installation is ready to be started.") != std::string::npos;
+        },
+        20s))
+        << tmux.capture();
+    EXPECT_TRUE(testkit::poll_until([&] { return sets().empty(); }, 20s)) << sets().size();
+    EXPECT_NE(log_lines(home.path(), {"terminated by user"}), "");
+
+    // Install again, the archive no longer held: the installer runs on the
+    // new set, made in the temporary directory itself.
+    testkit::remove_tree(hold);
+    tmux.send_text("i");
+    EXPECT_EQ(tmux.wait_exit(60000), 0) << tmux.capture();
+    const std::string args = testkit::read_file(record / "install-args");
+    EXPECT_TRUE(std::regex_search(
+        args, std::regex("\n--removedir\n" + temp + "/extracted\\.sfx-[A-Za-z0-9]{6}\n")))
+        << args;
+}
+
 }  // namespace

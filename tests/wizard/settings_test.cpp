@@ -43,7 +43,7 @@ TEST_F(SettingsTest, SaveWhatWasTypedIntoTheFile) {
     key(KEY_DOWN);
     text("kit");
     key(KEY_DOWN);
-    retype("p w/ ");
+    retype("p w/");  // stored as typed: the "/" the other fields lose stays
     key(KEY_DOWN);
     retype(home_ / "new/downloads/");
     key(KEY_DOWN);
@@ -52,14 +52,14 @@ TEST_F(SettingsTest, SaveWhatWasTypedIntoTheFile) {
     EXPECT_EQ(run(form, scr_settings_handle_key), SCR_BACK);
 
     EXPECT_STREQ(ctx_->repository, "http://other.example/cv");
-    EXPECT_STREQ(ctx_->proxy_passwd, "p w/ ");
-    EXPECT_STREQ(ctx_->proxy_credential, "kit:p w/ ");
+    EXPECT_STREQ(ctx_->proxy_passwd, "p w/");
+    EXPECT_STREQ(ctx_->proxy_credential, "kit:p w/");
     EXPECT_EQ(ctx_->proxy_enabled, 1);
     EXPECT_EQ(testkit::read_file(ctx_->conf_path),
               "REPOSITORY = http://other.example/cv\n"
               "PROXY = 127.0.0.1:3128\n"
               "PROXY_LOGIN = kit\n"
-              "PROXY_PASSWD = p w/ \n"
+              "PROXY_PASSWD = p w/\n"
               "DOWNLOAD_DIR = " + home_ / "new/downloads" + "\n"
               "TEMPORARY_DIR = " + home_ / "new/tmp" + "\n");
     EXPECT_EQ(testkit::file_mode(ctx_->conf_path), 0600);
@@ -99,6 +99,24 @@ TEST_F(SettingsTest, ThatCannotBeStoredStoreNothing) {
     EXPECT_TRUE(screen_.wait_for_output("Error!"));
     EXPECT_NE(log_.text().find("[general] error creating path"), std::string::npos);
     EXPECT_FALSE(testkit::exists(ctx_->conf_path));
+}
+
+TEST_F(SettingsTest, AValueTheFileWouldNotKeepIsNamedAndTheFileKept) {
+    const std::string before = "REPOSITORY = http://repo.example/cv\n";
+    testkit::write_file(ctx_->conf_path, before, 0600);
+    tui_form_t *form = scr_settings_create(ctx_.get());
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < 3; ++i)
+        key(KEY_DOWN);
+    retype("=pw/ ");
+    // Ok fails with the reason shown; OK closes it, Escape goes back.
+    keys({KEY_ENTER, KEY_ENTER, 27});
+    EXPECT_EQ(run(form, scr_settings_handle_key), SCR_BACK);
+    EXPECT_TRUE(screen_.wait_for_output("Error!"));
+    EXPECT_TRUE(screen_.wait_for_output("PROXY_PASSWD begins with a blank")) << screen_.text();
+    EXPECT_EQ(testkit::read_file(ctx_->conf_path), before);
+    // In force for this run, as after any failed save.
+    EXPECT_STREQ(ctx_->proxy_passwd, "=pw/ ");
 }
 
 TEST_F(SettingsTest, ArrowsWalkTheFieldsAndWrapToTheButtons) {

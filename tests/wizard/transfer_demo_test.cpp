@@ -43,25 +43,7 @@ std::string line_with(const std::string &screen, const std::string &text) {
 }
 
 // The live (not zombie) processes of a process group.
-int live_members(int group) {
-    int count = 0;
-    DIR *proc = opendir("/proc");
-    while (dirent *entry = proc != nullptr ? readdir(proc) : nullptr) {
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string text;
-        if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
-            continue;
-        // After the command's closing parenthesis: state, parent, group.
-        std::istringstream fields(text.substr(text.rfind(')') + 1));
-        std::string state;
-        int parent = 0, pgrp = 0;
-        fields >> state >> parent >> pgrp;
-        count += pgrp == group && state != "Z" ? 1 : 0;
-    }
-    if (proc != nullptr)
-        closedir(proc);
-    return count;
-}
+int live_members(int group) { return testkit::live_group_members(group); }
 
 // The process whose command line holds the text, or -1.
 int process_with(const std::string &text) {
