@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Copies the text into the caller's status buffer, cut to limit and to the
-// buffer's size by util_text_cut.
+// buffer's size by util_text_cut; in the wizard, where it is markup, never
+// inside an escape or a tag (tui_markup_cut).
 void check_write_status(char *status, size_t status_size, std::string_view text,
                         size_t limit = static_cast<size_t>(-1));
 // A value on a check's line: bold in the wizard, shown as written there.
