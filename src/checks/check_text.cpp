@@ -23,6 +23,10 @@ void check_write_status(char *status, size_t status_size, std::string_view text,
 
 // The host and the index say these texts: in the wizard they show as
 // written, on their one row.
+std::string check_outside_text(std::string_view text) {
+    return ctx_console_mode() ? std::string(text) : tui_markup_outside(text);
+}
+
 std::string check_value_text(std::string_view value) {
     if (ctx_console_mode())
         return std::string(value);

@@ -69,7 +69,7 @@ int check_disk_space(version_t *, context_t *, ptr_vector_t *messages, char *sta
         check_status_text(status, status_size, 1);
         return CHECKS_OK;
     }
-    vec_append_text(messages, log_last_message());
+    vec_append_text(messages, check_outside_text(log_last_message()));
     check_status_text(status, status_size, 0);
     return CHECKS_FAILED;
 }

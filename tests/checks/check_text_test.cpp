@@ -12,6 +12,7 @@
 #include "core/util.h"
 #include "fixtures/checks/checks_fixture.h"
 #include "fixtures/checks/versions.h"
+#include "fixtures/log_capture.h"
 #include "tui/markup.h"
 #include "tui/util.h"
 
@@ -87,7 +88,10 @@ TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
                                                      outside.c_str()));
     testkit::add_distribution(named, outside.c_str(), "12", tmp / "etc/debian_version", ".");
     version_t *unmatched = testkit::make_version("Linux", "x86_64", "4.7.0");
-    testkit::add_distribution(unmatched, "Debian", "12", tmp / "etc/debian_version", "^$");
+    testkit::add_distribution(unmatched, outside.c_str(), "12", tmp / "etc/debian_version", "^$");
+    // A device of a class that is checked, missing from the hardware list.
+    version_t hardware;
+    hardware.hcl = "8086 100e\n";
 
     struct shown_case_t {
         const char *what;
@@ -120,6 +124,39 @@ TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
              return vec_count(m) > 1 ? std::string(vec_text(m, 1)) : std::string();
          },
          outside, static_cast<chtype>(COLOR_PAIR(9))},
+        {"the supported distributions",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_os_distribution(unmatched, ctx.get(), m, status, size);
+             return vec_count(m) > 4 ? std::string(vec_text(m, 4)) : std::string();
+         },
+         "    " + outside + " 12", 0},
+        {"a device that lspci describes",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::FakeLspci lspci("00:04.0 Class 0200: 10ec:8139\n",
+                                      "00:04.0 " + outside + "\n");
+             check_hardware(&hardware, ctx.get(), m, status, size);
+             return vec_count(m) > 3 ? std::string(vec_text(m, 3)) : std::string();
+         },
+         "00:04.0 " + outside, 0},
+        {"the log's line on what failed",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::LogCapture log;
+             g_check_host_paths.lspci = "/nonexistent/" + outside;
+             check_hardware(&hardware, ctx.get(), m, status, size);
+             return vec_count(m) > 1 ? std::string(vec_text(m, 1)) : std::string();
+         },
+         "[general] error getting information about file /nonexistent/" + outside +
+             " (No such file or directory)",
+         0},
+        {"the log's line on a mount table that can't be read",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::LogCapture log;
+             g_check_host_paths.mount_table = "/nonexistent/" + outside;
+             check_disk_space(nullptr, ctx.get(), m, status, size);
+             return vec_count(m) > 0 ? std::string(vec_text(m, 0)) : std::string();
+         },
+         "[general] error opening file /nonexistent/" + outside + " (No such file or directory)",
+         0},
     };
     for (const shown_case_t &c : cases) {
         SCOPED_TRACE(c.what);
