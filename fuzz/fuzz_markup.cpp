@@ -1,5 +1,5 @@
-// Markup: the converter to cells, the reverse conversion, and the escapes
-// that put outside text into markup.
+// Markup: the converter to cells, the reverse conversion, the escapes that
+// put outside text into markup, and the cut of markup.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -91,6 +91,27 @@ void outside_shows_no_control(const std::string &text) {
     }
 }
 
+// A cut of the markup where tui_markup_cut puts it shows the start of what
+// the whole shows: the same cells, as many or fewer. Every cut of a short
+// text, some of a long one.
+void cut_shows_a_start(const std::string &text, const chtype *whole, int whole_length) {
+    const size_t step = text.size() <= 256 ? 1 : text.size() / 64;
+    for (size_t at = 0; at <= text.size(); at += step) {
+        const size_t kept = tui_markup_cut(text, at);
+        if (kept > at)
+            fuzz_fail("the cut keeps more than it was given");
+        int length = 0;
+        cells_ptr part(tui_markup_to_cells(text.substr(0, kept).c_str(), &length, nullptr));
+        if (!part)
+            continue;
+        if (length > whole_length)
+            fuzz_fail("a cut of the markup shows more than the whole");
+        for (int i = 0; i < length; ++i)
+            if (part.get()[i] != whole[i])
+                fuzz_fail("a cut of the markup shows other cells than the whole");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -108,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (c[length + 1] != 0 || (length > 0 && c[length] != 0))
             fuzz_fail("the cells are not ended");
         round_trip(cells.get(), length);
+        cut_shows_a_start(text, cells.get(), length);
     }
     escape_shows_text(text);
     outside_shows_no_control(text);

@@ -2,6 +2,7 @@
 // that the version supports.
 #include <regex.h>
 
+#include <memory>
 #include <string>
 
 #include "checks/check_text.h"
@@ -35,6 +36,18 @@ private:
 // The first line of a release file that the index names, when it may be read.
 bool read_release(const std::string &path, os_distribution_t *host) {
     return check_release_path_allowed(path) && util_read_release_file(path.c_str(), host) == 1;
+}
+
+// The version's distributions as the index names them: in the wizard they
+// show as written.
+void append_os_list(ptr_vector_t *messages, const version_t *version) {
+    const auto free_lines = [](ptr_vector_t *lines) { vec_free(lines, vec_item_free); };
+    std::unique_ptr<ptr_vector_t, decltype(free_lines)> listed(vec_new(), free_lines);
+    if (!listed)
+        return;
+    index_format_os_list(listed.get(), version);
+    for (int i = 0; i < vec_count(listed.get()); ++i)
+        vec_append_text(messages, check_outside_text(vec_text(listed.get(), i)));
 }
 
 }  // namespace
@@ -77,7 +90,7 @@ int check_os_distribution(version_t *version, context_t *, ptr_vector_t *message
                                                           : host.release_string));
     vec_append_text(messages, "which is not supported by Calivane. The supported OS");
     vec_append_text(messages, "distributions are the following:");
-    index_format_os_list(messages, version);
+    append_os_list(messages, version);
     check_status_text(status, status_size, 0);
     return CHECKS_PROBLEMS;
 }

@@ -2,6 +2,7 @@
 // hardware list. It reports problems but never fails the installation.
 #include <string>
 
+#include "checks/check_text.h"
 #include "checks/checks.h"
 #include "checks/hardware.h"
 #include "core/log.h"
@@ -31,7 +32,7 @@ int check_hardware(version_t *version, context_t *, ptr_vector_t *messages, char
     pci_device_list_t missing;
     if (hw_find_unsupported_devices(&missing, version->hcl) != 0) {
         vec_append_text(messages, "Error on get system hardware list");
-        vec_append_text(messages, log_last_message());
+        vec_append_text(messages, check_outside_text(log_last_message()));
         vec_append_text(messages, " ");
         return CHECKS_PROBLEMS;
     }
@@ -43,6 +44,6 @@ int check_hardware(version_t *version, context_t *, ptr_vector_t *messages, char
     vec_append_text(messages, "by the selected Calivane distribution:");
     vec_append_text(messages, " ");
     for (const pci_device_t &dev : missing.items)
-        vec_append_text(messages, trim_end(dev.description));
+        vec_append_text(messages, check_outside_text(trim_end(dev.description)));
     return CHECKS_PROBLEMS;
 }

@@ -12,13 +12,21 @@
 void check_write_status(char *status, size_t status_size, std::string_view text, size_t limit) {
     if (status == nullptr || status_size == 0)
         return;
-    std::string cut = util_text_cut(text, std::min(limit, status_size - 1));
-    memcpy(status, cut.data(), cut.size());
-    status[cut.size()] = '\0';
+    size_t cut = util_text_cut(text, std::min(limit, status_size - 1)).size();
+    // In the wizard the text is markup: a cut inside a value's escape or a
+    // tag would show a character of the markup.
+    if (!ctx_console_mode())
+        cut = tui_markup_cut(text, cut);
+    memcpy(status, text.data(), cut);
+    status[cut] = '\0';
 }
 
 // The host and the index say these texts: in the wizard they show as
 // written, on their one row.
+std::string check_outside_text(std::string_view text) {
+    return ctx_console_mode() ? std::string(text) : tui_markup_outside(text);
+}
+
 std::string check_value_text(std::string_view value) {
     if (ctx_console_mode())
         return std::string(value);

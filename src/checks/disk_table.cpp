@@ -30,13 +30,10 @@ std::string table_cut(std::string_view line) {
     return std::string(line.substr(0, util_text_fit(line, static_cast<int>(DISK_LINE_CUT))));
 }
 
-// A line of markup, cut as the others (its tags count), never ends in the
-// backslash of an escaped "<" that the cut left out: it would show itself.
+// A line of markup, cut as the others (its tags count), never inside an
+// escaped "<" or a tag: the backslash or the "<" would show itself.
 std::string markup_cut(std::string_view line) {
-    std::string cut = table_cut(line);
-    if (cut.size() < line.size() && !cut.empty() && cut.back() == '\\' && line[cut.size()] == '<')
-        cut.pop_back();
-    return cut;
+    return std::string(line.substr(0, tui_markup_cut(line, table_cut(line).size())));
 }
 
 }  // namespace
@@ -72,7 +69,7 @@ int check_disk_space(version_t *, context_t *, ptr_vector_t *messages, char *sta
         check_status_text(status, status_size, 1);
         return CHECKS_OK;
     }
-    vec_append_text(messages, log_last_message());
+    vec_append_text(messages, check_outside_text(log_last_message()));
     check_status_text(status, status_size, 0);
     return CHECKS_FAILED;
 }

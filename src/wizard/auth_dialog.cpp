@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "transport/http.h"
 #include "tui/form.h"
+#include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
@@ -38,8 +39,9 @@ screen_result_t apply(tui_form_t *form, context_t *ctx) {
 
 int scr_auth_text(ptr_vector_t *lines, const context_t *ctx) {
     bool proxy = http_proxy_refused();
+    // The address as the configuration holds it, shown as written.
     std::string where =
-        "</B>" + std::string(proxy ? ctx->proxy : ctx->repository) + "<!B>.";
+        "</B>" + tui_markup_outside(proxy ? ctx->proxy : ctx->repository) + "<!B>.";
     const char *first = proxy ? "Enter username and password for proxy"
                               : "Enter username and password for repository";
     return vec_append_text(lines, first) != 0 || vec_append_text(lines, where) != 0 ? -1 : 0;

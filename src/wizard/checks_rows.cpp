@@ -2,9 +2,11 @@
 // rows and the buttons. No drawing here.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "checks/checks.h"
 #include "core/text_char.h"
+#include "tui/markup_text.h"
 #include "wizard/look.h"
 #include "wizard/screen_checks.h"
 
@@ -93,9 +95,12 @@ char *scr_checks_dotted_line(const char *name, const char *status, char *buffer,
     const size_t width = length - 1;
     std::string line = util_text_cut(name != nullptr ? name : "", width);
     size_t room = width - line.size();
-    std::string state = util_text_cut(status != nullptr ? status : "", room);
-    // Dots fill what name and status leave, also a byte that a cut status
-    // could not keep.
+    // The status is markup: cut never inside an escape or a tag.
+    const std::string_view whole(status != nullptr ? status : "");
+    const std::string_view state =
+        whole.substr(0, tui_markup_cut(whole, util_text_cut(whole, room).size()));
+    // Dots fill what name and status leave, also what a cut status could
+    // not keep (a part of a character, an escape or a tag).
     line.append(room - state.size(), '.');
     line += state;
     memcpy(buffer, line.data(), line.size());

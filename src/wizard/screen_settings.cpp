@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/util.h"
 #include "tui/form.h"
+#include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/wizard.h"
 
@@ -83,7 +84,8 @@ screen_result_t ok(tui_form_t *form, context_t *ctx) {
 }  // namespace
 
 int scr_settings_text(ptr_vector_t *lines, const char *conf_path) {
-    std::string file = "</B>" + std::string(conf_path) + "<!B> file.";
+    // The home directory names the file: shown as written.
+    std::string file = "</B>" + tui_markup_outside(conf_path) + "<!B> file.";
     const char *texts[] = {
         "The repository details below are taken from the",
         file.c_str(),

@@ -7,6 +7,7 @@
 #include "tui/checklist.h"
 #include "tui/form.h"
 #include "tui/input.h"
+#include "tui/markup.h"
 #include "tui/scrollbox.h"
 #include "wizard/look.h"
 #include "wizard/version_sets.h"
@@ -113,7 +114,10 @@ int scr_versions_info_cb(int kind, tui_widget_t *list, void *data, int key) {
     if (key == ' ')
         scr_versions_cycle_set(kind, list, ctx);
     std::string total = scr_versions_total_line(index_total_download_size(ctx->versions));
-    const char *lines[] = {total.c_str(), v->description.empty() ? " " : v->description.c_str()};
+    // The index's description, shown as written on its row.
+    const std::string description =
+        v->description.empty() ? " " : tui_markup_outside(v->description);
+    const char *lines[] = {total.c_str(), description.c_str()};
     tui_scrollbox_set_lines(info, lines, INFO_ROWS);
     tui_scrollbox_draw_lines(info);
     return 1;

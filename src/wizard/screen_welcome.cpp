@@ -88,8 +88,10 @@ screen_result_t act(tui_form_t *form, int button, context_t *ctx) {
 int scr_welcome_text(ptr_vector_t *lines, const context_t *ctx) {
     if (append_all(lines, TEXT) != 0)
         return -1;
-    std::string log_line = "</B>" + tui_markup_outside(ctx->log_path) + "<!B>.";
-    if (vec_append_text(lines, scr_fit_text(log_line, LOG_LINE_MAX)) != 0)
+    const std::string log_line = "</B>" + tui_markup_outside(ctx->log_path) + "<!B>.";
+    // Cut never inside an escape or a tag: its backslash or "<" would show.
+    const size_t cut = tui_markup_cut(log_line, scr_fit_text(log_line, LOG_LINE_MAX).size());
+    if (vec_append_text(lines, std::string_view(log_line).substr(0, cut)) != 0)
         return -1;
     return ctx->can_install == 1 ? append_all(lines, TEXT_ROOT) : append_all(lines, TEXT_USER);
 }

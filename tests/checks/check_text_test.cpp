@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "checks/check_text.h"
 #include "checks/checks.h"
@@ -9,6 +12,7 @@
 #include "core/util.h"
 #include "fixtures/checks/checks_fixture.h"
 #include "fixtures/checks/versions.h"
+#include "fixtures/log_capture.h"
 #include "tui/markup.h"
 #include "tui/util.h"
 
@@ -84,7 +88,10 @@ TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
                                                      outside.c_str()));
     testkit::add_distribution(named, outside.c_str(), "12", tmp / "etc/debian_version", ".");
     version_t *unmatched = testkit::make_version("Linux", "x86_64", "4.7.0");
-    testkit::add_distribution(unmatched, "Debian", "12", tmp / "etc/debian_version", "^$");
+    testkit::add_distribution(unmatched, outside.c_str(), "12", tmp / "etc/debian_version", "^$");
+    // A device of a class that is checked, missing from the hardware list.
+    version_t hardware;
+    hardware.hcl = "8086 100e\n";
 
     struct shown_case_t {
         const char *what;
@@ -117,6 +124,39 @@ TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
              return vec_count(m) > 1 ? std::string(vec_text(m, 1)) : std::string();
          },
          outside, static_cast<chtype>(COLOR_PAIR(9))},
+        {"the supported distributions",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             check_os_distribution(unmatched, ctx.get(), m, status, size);
+             return vec_count(m) > 4 ? std::string(vec_text(m, 4)) : std::string();
+         },
+         "    " + outside + " 12", 0},
+        {"a device that lspci describes",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::FakeLspci lspci("00:04.0 Class 0200: 10ec:8139\n",
+                                      "00:04.0 " + outside + "\n");
+             check_hardware(&hardware, ctx.get(), m, status, size);
+             return vec_count(m) > 3 ? std::string(vec_text(m, 3)) : std::string();
+         },
+         "00:04.0 " + outside, 0},
+        {"the log's line on what failed",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::LogCapture log;
+             g_check_host_paths.lspci = "/nonexistent/" + outside;
+             check_hardware(&hardware, ctx.get(), m, status, size);
+             return vec_count(m) > 1 ? std::string(vec_text(m, 1)) : std::string();
+         },
+         "[general] error getting information about file /nonexistent/" + outside +
+             " (No such file or directory)",
+         0},
+        {"the log's line on a mount table that can't be read",
+         [&](ptr_vector_t *m, char *status, size_t size) {
+             testkit::LogCapture log;
+             g_check_host_paths.mount_table = "/nonexistent/" + outside;
+             check_disk_space(nullptr, ctx.get(), m, status, size);
+             return vec_count(m) > 0 ? std::string(vec_text(m, 0)) : std::string();
+         },
+         "[general] error opening file /nonexistent/" + outside + " (No such file or directory)",
+         0},
     };
     for (const shown_case_t &c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +177,76 @@ TEST(CheckText, OutsideTextShowsAsWrittenInTheWizard) {
     }
     index_version_free(unmatched);
     g_uname_path = saved_uname;
+}
+
+// The text the markup shows, and whether every character of it is bold.
+struct shown_t {
+    std::string text;
+    bool all_bold = true;
+};
+shown_t shown(const std::string &markup) {
+    shown_t out;
+    int length = 0;
+    chtype *cells = tui_markup_to_cells(markup.c_str(), &length, nullptr);
+    if (cells == nullptr)
+        return {"(no cells)", false};
+    char *text = tui_cells_to_text(cells);
+    out.text = text;
+    for (int i = 0; i < length; ++i)
+        out.all_bold = out.all_bold && (cells[i] & ~A_CHARTEXT) == A_BOLD;
+    tui_free_chars(text);
+    tui_free_cells(cells);
+    return out;
+}
+
+// A value longer than its status holds is cut where it shows: wherever the
+// cut falls, in the escape of a "<" the value holds or in the closing tag,
+// the status shows the start of the value in bold and nothing of the
+// markup, and keeps all of the room but an escape's backslash.
+TEST(CheckText, AValueCutForItsStatusShowsTheStartOfTheValue) {
+    testkit::HostPaths paths;
+    testkit::TempDir tmp;
+    testkit::write_file(tmp / "etc/debian_version", "12.5\n");
+    g_check_host_paths.release_root = tmp / "etc/";
+    testkit::TextMode wizard(false);
+    std::vector<std::string> values;
+    for (size_t k = 46; k <= 54; ++k)
+        values.push_back(std::string(k, 'v') + "<" + std::string(20, 'w'));
+    for (size_t n = 47; n <= 53; ++n)
+        values.push_back(std::string(n, 'v'));
+    for (const std::string &value : values) {
+        SCOPED_TRACE(value);
+        testkit::TestContext ctx;
+        ctx_set_field(ctx->host_platform, "Linux");
+        ctx_set_field(ctx->host_arch, "x86_64");
+        ctx.add(testkit::make_version("Linux", "x86_64", "4.7.0", value.c_str()));
+        version_t *distribution = testkit::make_version("Linux", "x86_64", "4.7.0");
+        testkit::add_distribution(distribution, value.c_str(), "12", tmp / "etc/debian_version",
+                                  "^12");
+        const struct {
+            const char *check;
+            check_fn_t fn;
+            version_t *version;
+            std::string whole;
+        } checks[] = {
+            {"the version's name", check_version_available, nullptr, value},
+            {"the distribution", check_os_distribution, distribution, value + " 12"},
+        };
+        for (const auto &c : checks) {
+            SCOPED_TRACE(c.check);
+            testkit::Messages messages;
+            char status[64] = "";
+            ASSERT_EQ(c.fn(c.version, ctx.get(), messages.get(), status, sizeof status),
+                      CHECKS_OK);
+            ASSERT_LE(strlen(status), CHECK_STATUS_CUT);
+            const shown_t seen = shown(status);
+            EXPECT_TRUE(c.whole.starts_with(seen.text)) << status;
+            EXPECT_GE(seen.text.size(), std::min(c.whole.size(), CHECK_STATUS_CUT - 4 - 1))
+                << status;
+            EXPECT_TRUE(seen.all_bold) << status;
+        }
+        index_version_free(distribution);
+    }
 }
 
 }  // namespace

@@ -296,7 +296,8 @@ TEST(DiskTable, NoRowsNoLinesAndLongLinesAreCut) {
 
 // A mount directory's name is anyone's: in the wizard's markup it shows as
 // written, each row in its own colour only, and a row that the cut ends at
-// a "<" shows no backslash of its escape.
+// a "<" shows no backslash of its escape, nor one whose cut parts the tag
+// that ends its colour the "<" of that tag.
 TEST(DiskTable, InTheWizardAMountShowsAsWritten) {
     const std::string at_the_cut = "/" + std::string(67, 'm') + "<x";
     const struct {
@@ -308,6 +309,8 @@ TEST(DiskTable, InTheWizardAMountShowsAsWritten) {
         {"/<#HL(30)>x</R>y", 1024, 0, "", 0},
         {"/mnt/</9>red<!B>", 0, 1, "", static_cast<chtype>(COLOR_PAIR(9))},
         {at_the_cut, 1024, 0, "/" + std::string(67, 'm'), 0},
+        // 64 columns: the colour's closing tag starts at the 69th.
+        {"/" + std::string(36, 'm'), 0, 1, "", static_cast<chtype>(COLOR_PAIR(9))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);

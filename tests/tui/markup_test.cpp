@@ -212,6 +212,48 @@ TEST_F(MarkupTest, OutsideTextForARowIsOneLineWithoutControls) {
     }
 }
 
+// A cut of markup keeps what shows the start of what the whole shows: never
+// an escape's backslash without its "<", nor any part of a tag.
+TEST_F(MarkupTest, ACutNeverPartsAnEscapeOrATag) {
+    const struct {
+        const char *markup;
+        size_t at;
+        size_t kept;
+    } cases[] = {
+        {"</B>ab<!B>", 10, 10},
+        {"</B>ab<!B>", 8, 6},  // inside the closing tag
+        {"</B>ab<!B>", 7, 6},  // its "<" alone would show
+        {"</B>ab", 2, 0},
+        {"a\\<b", 2, 1},      // the escape's backslash alone would show
+        {"a\\<b", 3, 3},
+        {"a\\\\<b", 2, 2},  // a backslash of the text, then an escape
+        {"a\\\\<b", 3, 2},
+        {"<C>Hello", 2, 0},    // a leading tag
+        {"<C>Hello", 5, 5},
+        {"<I=4>x", 3, 0},
+        {"x<#HL(3)>y", 5, 1},
+        {"x<#HL(3)>y", 9, 9},
+        {"a<b", 2, 2},         // a "<" that opens no tag is text
+        {"ab<", 3, 3},
+        {"ab", 10, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.markup) + " at " + std::to_string(c.at));
+        const size_t kept = tui_markup_cut(c.markup, c.at);
+        EXPECT_EQ(kept, c.kept);
+        chtype *whole = tui_markup_to_cells(c.markup, nullptr, nullptr);
+        chtype *part =
+            tui_markup_to_cells(std::string(c.markup).substr(0, kept).c_str(), nullptr, nullptr);
+        char *whole_text = tui_cells_to_text(whole);
+        char *part_text = tui_cells_to_text(part);
+        EXPECT_TRUE(std::string(whole_text).starts_with(part_text)) << part_text;
+        tui_free_chars(whole_text);
+        tui_free_chars(part_text);
+        tui_free_cells(whole);
+        tui_free_cells(part);
+    }
+}
+
 TEST_F(MarkupTest, CellsBackToText) {
     chtype *cells = tui_markup_to_cells("</B>Bold<!B> and </5>blue", nullptr, nullptr);
     char *plain = tui_cells_to_text(cells);

@@ -40,6 +40,10 @@ TEST(ChecksLineTest, NameDotsAndStatusFillSeventyCharacters) {
         std::string expected;
     };
     const std::string long_name(40, 'n');
+    // Room for 30 bytes of status after the long name.
+    const std::string parted_escape = "</B>" + std::string(25, 'x') + "\\<yy<!B>";
+    const std::string whole_escape = "</B>" + std::string(24, 'x') + "\\<yy<!B>";
+    const std::string parted_tag = "</B>" + std::string(25, 'x') + "<!B>";
     const line_case_t cases[] = {
         {"Checking for system platform", " ",
          "Checking for system platform" + std::string(41, '.') + " "},
@@ -53,6 +57,14 @@ TEST(ChecksLineTest, NameDotsAndStatusFillSeventyCharacters) {
         {long_name.c_str(), "</B>Calivane Orvelle 4.7 for \xc3\xa9",
          long_name + ".</B>Calivane Orvelle 4.7 for "},
         {"", "", std::string(70, '.')},
+        // The cut never parts the escape of a "<" nor the "<" of a tag from
+        // the rest: either would show a character of the markup. A dot
+        // fills.
+        {long_name.c_str(), parted_escape.c_str(),
+         long_name + ".</B>" + std::string(25, 'x')},
+        {long_name.c_str(), whole_escape.c_str(),
+         long_name + "</B>" + std::string(24, 'x') + "\\<"},
+        {long_name.c_str(), parted_tag.c_str(), long_name + ".</B>" + std::string(25, 'x')},
     };
     for (const line_case_t &c : cases) {
         char buffer[71];

@@ -2,9 +2,14 @@
 // shows, stores and saves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "transport/http.h"
+#include "tui/markup.h"
+#include "tui/util.h"
+#include "wizard/auth_dialog.h"
 #include "wizard/look.h"
 #include "wizard/screen_settings.h"
 #include "wizard_pty.h"
@@ -14,6 +19,54 @@ namespace {
 using namespace wizard_test;
 
 class SettingsTest : public WizardPtyTest {};
+
+// The configuration file's place and the addresses of the configuration
+// (proxy, repository) are anyone's text: on the screens that name them
+// they show as written, in bold, and read as no markup.
+TEST_F(TextTest, ConfiguredPlacesAndAddressesShowAsWritten) {
+    const std::string outside = "<#HL(30)>x</R>y \\<z";
+    ctx_set_field(ctx_.proxy, outside.c_str());
+    ctx_set_field(ctx_.repository, outside.c_str());
+    struct named_case_t {
+        const char *where;
+        int response_code;  // the last HTTP status, for the authentication
+        std::function<int(ptr_vector_t *)> text;
+        std::string after;  // what follows the value on its line
+    };
+    const named_case_t cases[] = {
+        {"settings", 0, [&](ptr_vector_t *l) { return scr_settings_text(l, outside.c_str()); },
+         " file."},
+        {"proxy authentication", 407, [&](ptr_vector_t *l) { return scr_auth_text(l, &ctx_); },
+         "."},
+        {"repository authentication", 401,
+         [&](ptr_vector_t *l) { return scr_auth_text(l, &ctx_); }, "."},
+    };
+    const int saved = http_last_response_code();
+    for (const named_case_t &c : cases) {
+        SCOPED_TRACE(c.where);
+        http_restore_last_response_code(c.response_code);
+        scr_lines_ptr lines(vec_new());
+        ASSERT_EQ(c.text(lines.get()), 0);
+        ASSERT_GE(vec_count(lines.get()), 2);
+        const char *line = vec_text(lines.get(), 1);
+        int length = 0;
+        chtype *cells = tui_markup_to_cells(line, &length, nullptr);
+        ASSERT_NE(cells, nullptr);
+        char *text = tui_cells_to_text(cells);
+        EXPECT_EQ(std::string(text), outside + c.after) << line;
+        // B for a bold cell, - for a plain one, ? for any other.
+        std::string looks;
+        for (int i = 0; i < length; ++i) {
+            const chtype attrs = cells[i] & ~A_CHARTEXT;
+            looks += attrs == A_BOLD ? 'B' : attrs == 0 ? '-' : '?';
+        }
+        EXPECT_EQ(looks, std::string(outside.size(), 'B') + std::string(c.after.size(), '-'))
+            << line;
+        tui_free_chars(text);
+        tui_free_cells(cells);
+    }
+    http_restore_last_response_code(saved);
+}
 
 TEST_F(TextTest, SettingsNameTheConfigurationFile) {
     ASSERT_EQ(scr_settings_text(lines_.get(), "/root/calivane/conf"), 0);

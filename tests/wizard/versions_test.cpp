@@ -130,14 +130,19 @@ TEST_F(VersionsTest, EntryAfterDownloadOnlyOffersTheHostsVersion) {
 }
 
 TEST_F(VersionsTest, VersionsFromTheIndexAreShownAsWritten) {
-    // A "<" from the index would open a tag: colours, bold, a justification.
+    // A "<" from the index would open a tag: colours, bold, a justification,
+    // line cells; in the list and in the description under it.
     v47_->version = "4.7</B><C>";
+    v47_->description = "The </B>newest<#HL(5)> release";
     tui_form_t *form = open();
     ASSERT_NE(form, nullptr);
     testkit::ScreenPos row = screen_.find("4.7</B><C> Linux/x86_64");
     ASSERT_TRUE(row.found()) << screen_.text();
     EXPECT_FALSE(screen_.cell(row.y, row.x + 1).attrs & A_BOLD);
     EXPECT_FALSE(screen_.cell(row.y, row.x + 12).attrs & A_BOLD);
+    testkit::ScreenPos description = screen_.find("The </B>newest<#HL(5)> release");
+    ASSERT_TRUE(description.found()) << screen_.text();
+    EXPECT_FALSE(screen_.cell(description.y, description.x + 9).attrs & A_BOLD);
     scr_screen_close(form);
 }
 

@@ -2,6 +2,7 @@
 // hotkeys and the Next that loads the index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "checks/checks.h"
 #include "fixtures/repo/fixture_repo.h"
 #include "index/index_reader.h"
+#include "tui/markup.h"
+#include "tui/util.h"
 #include "wizard/look.h"
 #include "wizard/screen_welcome.h"
 #include "wizard_pty.h"
@@ -55,6 +58,40 @@ TEST_F(TextTest, WelcomeCutsTheLogLineAt79Characters) {
     ASSERT_EQ(scr_welcome_text(lines_.get(), &ctx_), 0);
     std::string line = vec_text(lines_.get(), 8);
     EXPECT_EQ(line, ("</B>" + deep).substr(0, 79));
+}
+
+// The cut at 79 counts the markup; wherever it falls, in the escape of a
+// "<" the path holds or in the tag that ends the bold, the line shows the
+// start of the path and its full stop, in bold, and nothing of the markup.
+TEST_F(TextTest, TheLogLineCutShowsTheStartOfThePath) {
+    std::vector<std::string> paths;
+    for (size_t k = 70; k <= 76; ++k)
+        paths.push_back("/" + std::string(k, 'd') + "<" + std::string(20, 'e'));
+    for (size_t n = 69; n <= 76; ++n)
+        paths.push_back("/" + std::string(n, 'd'));
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        ctx_set_field(ctx_.log_path, path.c_str());
+        scr_lines_ptr lines(vec_new());
+        ASSERT_EQ(scr_welcome_text(lines.get(), &ctx_), 0);
+        const std::string line = vec_text(lines.get(), 8);
+        int length = 0;
+        chtype *cells = tui_markup_to_cells(line.c_str(), &length, nullptr);
+        ASSERT_NE(cells, nullptr);
+        char *text = tui_cells_to_text(cells);
+        const std::string shown = text;
+        const std::string whole = path + ".";
+        EXPECT_TRUE(whole.starts_with(shown)) << line;
+        // All of the room but an escape's backslash; the full stop may be
+        // what the cut leaves out.
+        EXPECT_GE(shown.size(), std::min(path.size(), size_t{79 - 4 - 1})) << line;
+        int plain = 0;  // of the path's cells
+        for (int i = 0; i < length && i < static_cast<int>(path.size()); ++i)
+            plain += (cells[i] & ~A_CHARTEXT) != A_BOLD;
+        EXPECT_EQ(plain, 0) << line;
+        tui_free_chars(text);
+        tui_free_cells(cells);
+    }
 }
 
 TEST_F(WelcomeTest, TheWindowFitsTheTextOfWhoeverRunsIt) {
