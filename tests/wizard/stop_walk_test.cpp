@@ -1,13 +1,15 @@
 // The wizard stopped with Ctrl-Z while a dialog is open, then continued as
 // a shell's fg continues it: the dialog is on the screen again and takes
-// its answer as if nothing had happened. In tmux, on the loopback
-// repository.
+// its answer as if nothing had happened; thirty stops in a row, each with a
+// key typed at once around the fg; and a stop while the installer owns the
+// terminal. In tmux, on the loopback repository.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialog_reach.h"
 #include "fixtures/testkit.h"
@@ -63,10 +65,11 @@ bool fg(const std::string &fifo) {
 // it is stopped.
 class Job {
 public:
-    explicit Job(const std::string &conf)
-        : fifo_(make_fifo(dir_ / "fg")),
-          w_(conf, 100, 30, {},
-             {"/bin/bash", "-m", "-c", JOB_SHELL, "bash", fifo_, testkit::program_path()}) {}
+    // command: the program and its arguments; env: as WizardSession takes it.
+    explicit Job(const std::string &conf,
+                 const std::vector<std::string> &command = {testkit::program_path()},
+                 const std::vector<std::string> &env = {})
+        : fifo_(make_fifo(dir_ / "fg")), w_(conf, 100, 30, env, job_command(fifo_, command)) {}
 
     WizardSession &w() { return w_; }
 
@@ -117,7 +120,16 @@ public:
         return ::testing::AssertionFailure() << "not back: " << state << "\n" << w_.screen();
     }
 
+    // The program's process, once it has been stopped.
+    int program() const { return program_; }
+
 private:
+    static std::vector<std::string> job_command(const std::string &fifo,
+                                                const std::vector<std::string> &command) {
+        std::vector<std::string> argv = {"/bin/bash", "-m", "-c", JOB_SHELL, "bash", fifo};
+        argv.insert(argv.end(), command.begin(), command.end());
+        return argv;
+    }
     static std::string make_fifo(const std::string &path) {
         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
         return path;
@@ -357,6 +369,42 @@ TEST(StopWalkTest, AKeyRightAfterEachOfThirtyStopsDuringADownloadIsTaken) {
     ASSERT_TRUE(w.wait_for("Cancel download?")) << w.screen();
     ASSERT_NO_FATAL_FAILURE(cancel_download(w));
     quit_from(w, SUMMARY);
+}
+
+// While the installer owns the terminal, Ctrl-Z stops it with the wizard as
+// one job, and fg brings both back: the installer goes on where it was and
+// its status is the program's.
+TEST(StopWalkTest, AStopWhileTheInstallerRunsStopsItWithTheWizard) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    testkit::FixtureRepo repo(index_only());
+    Job job(repository_conf(repo.url()), {KR_INSTALL_ROAD_DEMO, repo.url()},
+            {"FAKE_INSTALL_ASK=1", "FAKE_INSTALL_EXIT=7"});
+    WizardSession &w = job.w();
+    ASSERT_TRUE(w.wait_for(SUMMARY) && w.wait_for("[ Download ]")) << w.screen();
+    w.text("d");
+    ASSERT_TRUE(w.wait_for(INSTALLATION) && w.wait_for("[ Install ]")) << w.screen();
+    w.text("i");
+    ASSERT_TRUE(w.wait_for("Go on?")) << w.screen();
+    w.keys({"C-z"});
+    char state = '?';
+    int installer = -1;
+    ASSERT_TRUE(testkit::poll_until(
+        [&] {
+            const int program = child_of(w.tmux().program_pid());
+            installer = child_of(program);
+            return proc_state(program, &state) && state == 'T' &&
+                   proc_state(installer, &state) && state == 'T';
+        },
+        10s))
+        << state << "\n" << w.screen();
+    ASSERT_TRUE(job.fg());
+    ASSERT_TRUE(testkit::poll_until(
+        [&] { return proc_state(installer, &state) && state == 'S'; }, 10s))
+        << state << "\n" << w.screen();
+    // The terminal as the wizard left it sends no line feed for Enter.
+    w.text("yes");
+    w.keys({"C-j"});
+    EXPECT_EQ(w.tmux().wait_exit(60000), 7) << w.screen();
 }
 
 }  // namespace
