@@ -33,9 +33,11 @@ constexpr int CANCELLED = 2;
 constexpr int STOPS = 20;
 
 // The alternate screen of xterm-256color, which the program enters with its
-// screen and leaves when it gives the terminal back.
+// screen and leaves when it gives the terminal back, and its keypad mode,
+// which the program sets first once it is continued.
 const std::string SCREEN_ON = "\x1b[?1049h";
 const std::string SCREEN_OFF = "\x1b[?1049l";
+const std::string KEYPAD_ON = "\x1b[?1h\x1b=";
 
 // Prints its progress without pause, for ever.
 const char *const FLOODING_ARCHIVE =
@@ -202,8 +204,7 @@ TEST(DrawingStopTest, EveryStopWhileTheDialogIsDrawnStopsAndEveryContinueDrawsIt
                         0755);
     DemoOnPty demo(home.path());
     ASSERT_TRUE(demo.started());
-    ASSERT_TRUE(demo.wait_output([](const std::string &s) { return drawn_whole(s); }))
-        << demo.output();
+    ASSERT_TRUE(demo.wait_output(drawn_whole)) << demo.output();
     ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, "%"); }))
         << demo.output();
 
@@ -219,21 +220,24 @@ TEST(DrawingStopTest, EveryStopWhileTheDialogIsDrawnStopsAndEveryContinueDrawsIt
         ASSERT_TRUE(demo.wait_output([&](const std::string &s) { return s.size() >= moment; }));
         demo.signal(SIGTSTP);
         ASSERT_TRUE(demo.wait_stopped()) << "the stop was lost";
-        EXPECT_TRUE(given_back(demo.output()));
+        // What it wrote before it stopped may reach this side a moment later.
+        EXPECT_TRUE(demo.wait_output(given_back));
         EXPECT_TRUE(demo.shell_modes());
 
-        // Typed at the shell before fg: the program reads it once it is back.
+        // Typed at the shell before fg (and echoed by the terminal in the
+        // shell's modes): the program reads it once it is back.
         if (stop == STOPS) {
+            demo.forget();
             demo.type("\r");
-            ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, "\n"); }));
+            ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, "\r\n"); }));
         }
         demo.forget();
         demo.signal(SIGCONT);
-        // Its modes are set before it writes anything.
-        ASSERT_TRUE(demo.wait_output([](const std::string &s) { return !s.empty(); }));
+        // Its modes are set before it draws.
+        ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, KEYPAD_ON); }));
         EXPECT_TRUE(demo.program_modes());
-        ASSERT_TRUE(demo.wait_output([](const std::string &s) { return drawn_whole(s); }))
-            << demo.output().substr(0, 2000);
+        ASSERT_TRUE(demo.wait_output(drawn_whole)) << demo.output().substr(0, 2000);
+        EXPECT_LT(demo.output().find(KEYPAD_ON), demo.output().find(SCREEN_ON));
     }
     ASSERT_TRUE(demo.wait_output([](const std::string &s) {
         return holds(s, "Cancel extraction?");
