@@ -120,9 +120,6 @@ public:
         return ::testing::AssertionFailure() << "not back: " << state << "\n" << w_.screen();
     }
 
-    // The program's process, once it has been stopped.
-    int program() const { return program_; }
-
 private:
     static std::vector<std::string> job_command(const std::string &fifo,
                                                 const std::vector<std::string> &command) {
