@@ -145,10 +145,38 @@ void ctx_set_main_screen_release(ctx_screen_release_fn release);
 void ctx_set_screens(context_t *ctx, const wizard_screen_t (&table)[WIZ_SCREEN_COUNT]);
 
 // Signals and run-mode flags.
-// The wizard's set-up: ctx_set_sigwinch, then ctx_set_terminate_signals.
+// The wizard's set-up, before curses starts: ctx_set_sigwinch,
+// ctx_set_terminate_signals, then ctx_set_sigtstp.
 int ctx_init_signals();
 int ctx_set_sigwinch();
 void ctx_on_sigwinch(int sig);
+// Ctrl-Z in the wizard: the program's own handler, which only raises
+// g_stop_pending (installed before curses starts, curses then neither
+// installs its own nor sets SIGTSTP aside while it draws, which would lose a
+// stop). The key reader and the transfer and extraction loops act on it
+// (tui_take_stop). Nothing when SIGTSTP is ignored: whoever started the
+// program asked for that.
+int ctx_set_sigtstp();
+void ctx_on_sigtstp(int sig);
+// Stops the process by SIGTSTP's default action, as a job that a shell
+// then reports stopped; returns once it is continued (at once where the
+// kernel does not stop it: a process group that no shell watches). The
+// program's handler is in place again after it.
+void ctx_stop_by_default();
+// Uninstalls the program's handler for the time of a scope and puts it back
+// after: a stop then stops the program at once, with the child that owns the
+// terminal meanwhile (the installer), as one job.
+class ctx_default_stops {
+public:
+    ctx_default_stops();
+    ~ctx_default_stops();
+    ctx_default_stops(const ctx_default_stops &) = delete;
+    ctx_default_stops &operator=(const ctx_default_stops &) = delete;
+
+private:
+    struct sigaction own_ {};
+    bool restore_ = false;
+};
 // The signals that end the wizard once its loops have acted on them.
 inline constexpr int CTX_TERMINATE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // The wizard's handlers of CTX_TERMINATE_SIGNALS: each raises the
@@ -171,6 +199,7 @@ int ctx_terminate_signal();
 extern volatile sig_atomic_t g_console_mode;
 extern volatile sig_atomic_t g_terminate_requested;
 extern volatile sig_atomic_t g_resize_pending;
+extern volatile sig_atomic_t g_stop_pending;
 
 // Copies text into a fixed field, cut to its size less one.
 void ctx_copy_field(char *field, size_t size, const char *text);

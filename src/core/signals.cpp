@@ -14,6 +14,7 @@
 volatile sig_atomic_t g_console_mode = 0;
 volatile sig_atomic_t g_terminate_requested = 0;
 volatile sig_atomic_t g_resize_pending = 0;
+volatile sig_atomic_t g_stop_pending = 0;
 
 namespace {
 
@@ -25,10 +26,12 @@ volatile sig_atomic_t g_key_thread_known = 0;
 
 // The key reader lets the wizard's signals in only while it waits, so a
 // signal that comes just before may be taken by another thread (the
-// BitTorrent library's): passed on, it ends that wait.
-void pass_to_key_thread(int sig) {
+// BitTorrent library's): passed on, it ends that wait. True when it was
+// passed on.
+bool pass_to_key_thread(int sig) {
     if (g_key_thread_known && !pthread_equal(pthread_self(), g_key_thread))
-        pthread_kill(g_key_thread, sig);
+        return pthread_kill(g_key_thread, sig) == 0;
+    return false;
 }
 
 int install(int sig, void (*handler)(int), bool block_all, int flags) {
@@ -76,7 +79,57 @@ int ctx_set_terminate_signals() {
     return 0;
 }
 
-int ctx_init_signals() { return ctx_set_sigwinch() != 0 ? -1 : ctx_set_terminate_signals(); }
+int ctx_init_signals() {
+    return ctx_set_sigwinch() != 0 || ctx_set_terminate_signals() != 0 ? -1 : ctx_set_sigtstp();
+}
+
+void ctx_on_sigtstp(int sig) {
+    int saved = errno;
+    // The flag is raised on the key reader's thread alone: a stop noted on
+    // another could be acted on before the signal passed on arrives, which
+    // would then raise the flag again and stop the program a second time.
+    if (!pass_to_key_thread(sig))
+        g_stop_pending = 1;
+    errno = saved;
+}
+
+int ctx_set_sigtstp() {
+    g_stop_pending = 0;
+    struct sigaction current {};
+    if (sigaction(SIGTSTP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN &&
+        (current.sa_flags & SA_SIGINFO) == 0)
+        return 0;
+    // As SIGWINCH: a blocked wait must end on it.
+    return install(SIGTSTP, ctx_on_sigtstp, true, 0);
+}
+
+void ctx_stop_by_default() {
+    struct sigaction own {};
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &own);
+    sigset_t only, saved;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &only, &saved);
+    raise(SIGTSTP);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    sigaction(SIGTSTP, &own, nullptr);
+}
+
+ctx_default_stops::ctx_default_stops() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    restore_ = sigaction(SIGTSTP, nullptr, &own_) == 0 && own_.sa_handler == ctx_on_sigtstp &&
+               sigaction(SIGTSTP, &dfl, nullptr) == 0;
+}
+
+ctx_default_stops::~ctx_default_stops() {
+    if (restore_)
+        sigaction(SIGTSTP, &own_, nullptr);
+}
 
 void ctx_on_sigchld(int) {
     int saved = errno;

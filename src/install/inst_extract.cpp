@@ -115,6 +115,7 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
         const int poll_ms = output_open ? g_extract_poll_ms : AFTER_OUTPUT_POLL_MS;
         struct timeval wait = {.tv_sec = poll_ms / 1000, .tv_usec = poll_ms % 1000 * 1000};
         int n = select(top + 1, &ready, nullptr, nullptr, &wait);
+        transfer_follow_stop();
         bool had_output = false;
         const bool output_ready = n > 0 && output_open && FD_ISSET(out_fd, &ready);
         if (output_ready) {

@@ -126,7 +126,12 @@ op_result_t inst_run_installer(tui_form_t *form, context_t *ctx,
     }
     int status = 0;
     pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    {
+        // The terminal is the installer's: Ctrl-Z stops it and the wizard as
+        // one job, the terminal left as the installer has it.
+        const ctx_default_stops stops;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
     }
     const int err = errno;
     // The installer may have rotated or replaced the log that it was given.

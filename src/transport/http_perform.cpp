@@ -152,6 +152,7 @@ op_result_t http_perform(CURL *easy, context_t *ctx, const char *url, tui_form_t
         // libcurl is driven after every wait, time-outs included: its own
         // timers (the stall limit among them) run only inside a perform.
         curl_multi_poll(m, extra, static_cast<unsigned>(input_count), 1000, nullptr);
+        transfer_follow_stop();
         bool has_input = false;
         for (int i = 0; i < input_count; ++i)
             has_input = has_input || (extra[i].revents & CURL_WAIT_POLLIN) != 0;

@@ -39,6 +39,11 @@ bool transfer_cancel_requested(tui_form_t *dialog, bool has_input) {
     return cancel;
 }
 
+void transfer_follow_stop() {
+    if (g_dialog_ops != nullptr && g_dialog_ops->follow_stop != nullptr)
+        g_dialog_ops->follow_stop();
+}
+
 int transfer_drop_closed_inputs(int fds[2], int count) {
     pollfd p[2];
     const int n = count < 2 ? count : 2;

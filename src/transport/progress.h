@@ -29,6 +29,9 @@ struct transfer_dialog_ops_t {
     void (*hide_cursor)() = nullptr;
     // The descriptor that the dialog's keys are read from; none: 0.
     int (*keyboard_fd)() = nullptr;
+    // Acts on a Ctrl-Z noted since the last call: the terminal given back,
+    // the program stopped until it is continued, the screen drawn again.
+    void (*follow_stop)() = nullptr;
 };
 
 // Installs the front end's operations (nullptr: none). The transports use
@@ -44,6 +47,11 @@ int transfer_input_fds(tui_form_t *dialog, int fds[2]);
 // (in either front end), or the dialog's cancel question was answered Yes
 // (asked only when has_input says a key waits). Logs the cancel's line.
 bool transfer_cancel_requested(tui_form_t *dialog, bool has_input);
+
+// After every wait of a transfer loop, in the front end that installed
+// the operations (whether or not the transfer has a dialog): a stop that
+// came meanwhile is acted on at once.
+void transfer_follow_stop();
 
 // Takes out of fds the descriptors that hung up or are not open: a wait
 // would return at once for them, for ever. Gives the new count.

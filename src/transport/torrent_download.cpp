@@ -98,6 +98,7 @@ bool wait_pass(torrent_transfer_t &t) {
         std::chrono::duration_cast<std::chrono::milliseconds>(t.next_report - steady::now());
     bool has_input = torrent_wait(static_cast<int>(std::max<long>(0, left.count())), t.input,
                                   t.input_count) == 1;
+    transfer_follow_stop();
     t.input_count = transfer_drop_closed_inputs(t.input, t.input_count);
     if (transfer_cancel_requested(t.dialog, has_input))
         return true;

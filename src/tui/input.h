@@ -68,14 +68,14 @@ int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
 // their work first. None (the default): the flag changes nothing here.
 void tui_set_terminate_hook(void (*hook)());
 
-// Ctrl-Z and the shell's fg, once curses has started: curses' own stop
-// handling gives the terminal back to the shell and takes it again on the
-// continue, the screen drawn whole, but leaves the keypad mode off until
-// its next read; keys typed before that read (during a download) would come
-// in the terminal's other form, which curses does not know. From this call
-// on the keypad mode is set again at once after every continue. Nothing
-// when curses handles no stop (SIGTSTP ignored).
-void tui_follow_stops();
+// Acts on a Ctrl-Z that the program's handler noted (ctx_set_sigtstp): the
+// terminal given back as endwin gives it, the program stopped by SIGTSTP's
+// default action, and once it is continued its terminal modes and keypad
+// mode set again before the screen is drawn again whole; keys typed
+// meanwhile stay for the next read. The key reader calls it before every
+// read, the transfer and extraction loops after every wait. False when no
+// stop was noted.
+bool tui_take_stop();
 
 // The terminal whose size a resize reads: standard output unless curses was
 // started on another terminal.

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 
 #include "core/context.h"
@@ -45,26 +44,6 @@ const control_key_t CONTROL_MAP[] = {
 
 // Resizes handed out so far (see tui_resize_count).
 unsigned long g_resize_count = 0;
-
-// Curses' own SIGTSTP handling, and the terminal's string that sets its
-// keypad mode (tui_follow_stops).
-struct sigaction g_curses_stop {};
-char g_keypad_on[64] = {};
-
-// Curses ends the screen, stops the program and, once it is continued,
-// takes the screen back; the keypad mode follows here. Curses puts this
-// handler back before it returns.
-void on_stop(int sig) {
-    const int saved = errno;
-    g_curses_stop.sa_handler(sig);
-    if (!isendwin() && g_keypad_on[0] != 0) {
-        size_t length = strlen(g_keypad_on);
-        if (write(g_terminal_fd, g_keypad_on, length) != static_cast<ssize_t>(length)) {
-            // The next read sets it.
-        }
-    }
-    errno = saved;
-}
 
 void (*g_terminate_hook)() = nullptr;
 
@@ -134,22 +113,25 @@ int read_ready(WINDOW *window, wint_t *value) {
     return got;
 }
 
-enum class wait_result_t { input, closed, resize, terminate, interrupted, nothing };
+enum class wait_result_t { input, closed, resize, terminate, stop, interrupted, nothing };
 
 // Waits for the terminal's input for delay milliseconds (for ever when
-// negative). SIGWINCH and the termination signals stay blocked from the test
-// of their flags until the wait, which alone lets them in: a signal that
-// comes in between ends the wait instead of being seen only after the next
-// key.
+// negative). SIGWINCH, SIGTSTP and the termination signals stay blocked from
+// the test of their flags until the wait, which alone lets them in: a signal
+// that comes in between ends the wait instead of being seen only after the
+// next key.
 wait_result_t wait_for_input(int delay) {
     sigset_t held, saved;
     sigemptyset(&held);
     sigaddset(&held, SIGWINCH);
+    sigaddset(&held, SIGTSTP);
     for (int sig : CTX_TERMINATE_SIGNALS)
         sigaddset(&held, sig);
     pthread_sigmask(SIG_BLOCK, &held, &saved);
     wait_result_t result = terminating() ? wait_result_t::terminate : wait_result_t::resize;
-    if (!g_resize_pending && result != wait_result_t::terminate) {
+    if (result != wait_result_t::terminate && g_stop_pending)
+        result = wait_result_t::stop;
+    else if (!g_resize_pending && result != wait_result_t::terminate) {
         if (g_tui_key_wait_hook != nullptr)
             g_tui_key_wait_hook();
         struct pollfd input = {.fd = g_input_fd, .events = POLLIN, .revents = 0};
@@ -164,6 +146,8 @@ wait_result_t wait_for_input(int delay) {
                          : wait_result_t::input;
         else if (ready < 0 && errno == EINTR && terminating())
             result = wait_result_t::terminate;
+        else if (ready < 0 && errno == EINTR && g_stop_pending)
+            result = wait_result_t::stop;
         else if (ready < 0 && errno == EINTR && !g_resize_pending)
             result = wait_result_t::interrupted;
         else if (!(ready < 0 && errno == EINTR))
@@ -222,7 +206,7 @@ int delay_left(int delay, const timespec &start) {
 // resized set when a resize ended the wait. A read that may wait runs the
 // termination hook first when a termination signal has come (before what
 // curses holds: no key acts after it); should the hook return, ERR with
-// errno EINTR.
+// errno EINTR. A stop is taken before anything is read (tui_take_stop).
 int read_value(WINDOW *window, wint_t *value, bool *resized) {
     int delay = wgetdelay(window);
     timespec start {};
@@ -233,6 +217,7 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             errno = EINTR;
             return ERR;
         }
+        tui_take_stop();
         int got = read_kept(window, value);
         if (got != ERR && no_key(got, *value))
             continue;
@@ -256,6 +241,7 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
             errno = 0;
             return ERR;
         case wait_result_t::terminate:
+        case wait_result_t::stop:
             continue;
         case wait_result_t::interrupted:
             // Another signal's handler ran: an interrupted read, not a
@@ -272,23 +258,6 @@ int read_value(WINDOW *window, wint_t *value, bool *resized) {
 }  // namespace
 
 void tui_set_terminate_hook(void (*hook)()) { g_terminate_hook = hook; }
-
-void tui_follow_stops() {
-    struct sigaction current {};
-    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == on_stop ||
-        (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
-        current.sa_handler == SIG_IGN)
-        return;
-    const char *keypad_on = tigetstr("smkx");
-    if (keypad_on == nullptr || keypad_on == reinterpret_cast<char *>(-1) ||
-        strlen(keypad_on) >= sizeof g_keypad_on)
-        return;
-    strcpy(g_keypad_on, keypad_on);
-    g_curses_stop = current;
-    struct sigaction action = current;
-    action.sa_handler = on_stop;
-    sigaction(SIGTSTP, &action, nullptr);
-}
 
 void tui_set_terminal_fd(int fd) { g_terminal_fd = fd; }
 

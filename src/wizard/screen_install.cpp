@@ -8,6 +8,7 @@
 #include "install/install.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
+#include "tui/input.h"
 #include "tui/markup.h"
 #include "wizard/look.h"
 #include "wizard/viewer_screen.h"
@@ -23,8 +24,9 @@ void release() { g_install = {}; }
 
 // The installer takes the terminal in the mode the wizard left it; when it
 // comes back (it could not run, or it was killed), the wizard's mode and
-// screen are put back.
+// screen are put back. A stop that came before is taken first.
 void run_installer(tui_form_t *form, context_t *ctx) {
+    tui_take_stop();
     def_prog_mode();
     inst_run_installer(form, ctx, nullptr);
     reset_prog_mode();

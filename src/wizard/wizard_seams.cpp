@@ -51,6 +51,8 @@ int mouse_connection() { return g_extra_input_fd; }
 
 void hide_cursor() { curs_set(0); }
 
+void follow_stop() { tui_take_stop(); }
+
 }  // namespace
 
 const install_dialog_ops_t WIZARD_INSTALL_DIALOG_OPS = {
@@ -72,6 +74,7 @@ const transfer_dialog_ops_t WIZARD_TRANSFER_DIALOG_OPS = {
     .extra_input_fd = mouse_connection,
     .hide_cursor = hide_cursor,
     .keyboard_fd = keyboard_fd,
+    .follow_stop = follow_stop,
 };
 
 void wizard_install_seams() {

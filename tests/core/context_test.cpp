@@ -131,7 +131,36 @@ TEST(Context, ResizeFlag) {
     EXPECT_EQ(g_resize_pending, 1);
     ASSERT_EQ(ctx_init_signals(), 0);
     EXPECT_EQ(g_resize_pending, 0);
-    signal(SIGWINCH, SIG_DFL);
+    for (int sig : {SIGWINCH, SIGTSTP})
+        signal(sig, SIG_DFL);
+}
+
+// Ctrl-Z only raises the flag: the loops stop the program once the terminal
+// is given back. An ignored SIGTSTP stays ignored; around the installer the
+// default action stands.
+TEST(Context, StopFlag) {
+    const auto disposition = [] {
+        struct sigaction current {};
+        sigaction(SIGTSTP, nullptr, &current);
+        return current.sa_handler;
+    };
+    signal(SIGTSTP, SIG_IGN);
+    ASSERT_EQ(ctx_set_sigtstp(), 0);
+    EXPECT_EQ(disposition(), SIG_IGN);
+
+    signal(SIGTSTP, SIG_DFL);
+    ASSERT_EQ(ctx_set_sigtstp(), 0);
+    EXPECT_EQ(g_stop_pending, 0);
+    raise(SIGTSTP);  // does not stop this process
+    EXPECT_EQ(g_stop_pending, 1);
+    {
+        const ctx_default_stops stops;
+        EXPECT_EQ(disposition(), SIG_DFL);
+    }
+    EXPECT_EQ(disposition(), ctx_on_sigtstp);
+    ASSERT_EQ(ctx_set_sigtstp(), 0);
+    EXPECT_EQ(g_stop_pending, 0);
+    signal(SIGTSTP, SIG_DFL);
 }
 
 // What the registered release and destructor were handed.

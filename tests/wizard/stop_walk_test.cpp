@@ -1,13 +1,15 @@
 // The wizard stopped with Ctrl-Z while a dialog is open, then continued as
 // a shell's fg continues it: the dialog is on the screen again and takes
-// its answer as if nothing had happened. In tmux, on the loopback
-// repository.
+// its answer as if nothing had happened; thirty stops in a row, each with a
+// key typed at once around the fg; and a stop while the installer owns the
+// terminal. In tmux, on the loopback repository.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialog_reach.h"
 #include "fixtures/testkit.h"
@@ -19,11 +21,13 @@ using namespace wizard_test;
 
 // The program under a shell with job control, as a user runs it: the
 // program is a job of its own, which Ctrl-Z stops; the shell then waits for
-// a line on the fifo before it brings the job back with fg, as the user does.
-// The shell ends with the program's status.
+// a line on the fifo before it brings the job back with fg, as the user does,
+// after every stop (bash leaves a loop whose job stops: a function that
+// calls itself goes on). The shell ends with the program's status.
 const char *const JOB_SHELL =
-    "fifo=$1; shift; \"$@\"; s=$?; "
-    "while [ $s -eq 148 ]; do read -r _ < \"$fifo\"; fg > /dev/null; s=$?; done; exit $s";
+    "fifo=$1; shift; "
+    "back() { read -r _ < \"$fifo\"; fg > /dev/null; s=$?; [ $s -eq 148 ] && back; }; "
+    "\"$@\"; s=$?; [ $s -eq 148 ] && back; exit $s";
 
 // The state letter of a process; false once it is gone.
 bool proc_state(int pid, char *state) {
@@ -57,40 +61,96 @@ bool fg(const std::string &fifo) {
         10s);
 }
 
+// The program in tmux as a job of JOB_SHELL, brought back by fg as often as
+// it is stopped.
+class Job {
+public:
+    // command: the program and its arguments; env: as WizardSession takes it.
+    explicit Job(const std::string &conf,
+                 const std::vector<std::string> &command = {testkit::program_path()},
+                 const std::vector<std::string> &env = {})
+        : fifo_(make_fifo(dir_ / "fg")), w_(conf, 100, 30, env, job_command(fifo_, command)) {}
+
+    WizardSession &w() { return w_; }
+
+    // Ctrl-Z: the terminal given back, then the program stopped.
+    ::testing::AssertionResult stop() {
+        if (program_ <= 0)
+            program_ = child_of(w_.tmux().program_pid());
+        char state = '?';
+        w_.keys({"C-z"});
+        if (testkit::poll_until(
+                [&] {
+                    return proc_state(program_, &state) && state == 'T' &&
+                           w_.tmux().display("#{alternate_on}") == "0";
+                },
+                10s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not stopped: " << state << "\n" << w_.screen();
+    }
+
+    // fg, as the shell reads it.
+    ::testing::AssertionResult fg() {
+        if (::fg(fifo_))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the shell reads no fg\n" << w_.screen();
+    }
+
+    // fg and a key at once: typed just before the shell reads fg on odd
+    // rounds (it waits in the terminal's queue, as on a loaded machine the
+    // key typed after fg does), just after on even ones.
+    ::testing::AssertionResult fg_with_key(const std::string &key, int round) {
+        if (round % 2 == 1)
+            w_.keys({key});
+        ::testing::AssertionResult given = fg();
+        if (round % 2 == 0)
+            w_.keys({key});
+        return given;
+    }
+
+    // The program waits for a key again, the text on its screen.
+    ::testing::AssertionResult back(const std::string &shown) {
+        char state = '?';
+        if (w_.wait_until([&](const std::string &s) {
+                return proc_state(program_, &state) && state == 'S' &&
+                       s.find(shown) != std::string::npos &&
+                       w_.tmux().display("#{alternate_on}") == "1";
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not back: " << state << "\n" << w_.screen();
+    }
+
+private:
+    static std::vector<std::string> job_command(const std::string &fifo,
+                                                const std::vector<std::string> &command) {
+        std::vector<std::string> argv = {"/bin/bash", "-m", "-c", JOB_SHELL, "bash", fifo};
+        argv.insert(argv.end(), command.begin(), command.end());
+        return argv;
+    }
+    static std::string make_fifo(const std::string &path) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    testkit::TempDir dir_;
+    std::string fifo_;
+    WizardSession w_;
+    int program_ = -1;
+};
+
 // Keeps the dialog open through a stop and fg, then answers it.
 void walk_through_a_stop(const dialog_walk_t &row) {
     SCOPED_TRACE(row.name);
     testkit::FixtureRepo repo(row.repo);
     if (row.prepare)
         row.prepare(repo);
-    testkit::TempDir dir;
-    const std::string fifo = dir / "fg";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WizardSession w(repository_conf(repo.url()), 100, 30, {},
-                    {"/bin/bash", "-m", "-c", JOB_SHELL, "bash", fifo, testkit::program_path()});
+    Job job(repository_conf(repo.url()));
+    WizardSession &w = job.w();
     ASSERT_TRUE(row.reach(w)) << w.screen();
     ASSERT_TRUE(w.wait_for(row.shown)) << w.screen();
-    const int program = child_of(w.tmux().program_pid());
-    ASSERT_GT(program, 0);
-    char state = '?';
-
-    // Ctrl-Z: curses gives the terminal back, then the program stops.
-    w.keys({"C-z"});
-    ASSERT_TRUE(testkit::poll_until(
-        [&] {
-            return proc_state(program, &state) && state == 'T' &&
-                   w.tmux().display("#{alternate_on}") == "0";
-        },
-        10s))
-        << state << "\n" << w.screen();
-
-    // fg: the program waits for a key again with its dialog on the screen.
-    ASSERT_TRUE(fg(fifo));
-    ASSERT_TRUE(w.wait_until([&](const std::string &s) {
-        return proc_state(program, &state) && state == 'S' &&
-               s.find(row.shown) != std::string::npos &&
-               w.tmux().display("#{alternate_on}") == "1";
-    })) << state << "\n" << w.screen();
+    ASSERT_TRUE(job.stop());
+    ASSERT_TRUE(job.fg());
+    ASSERT_TRUE(job.back(row.shown));
     row.answer(w, repo);
 }
 
@@ -227,6 +287,121 @@ TEST(StopWalkTest, TheDownloadsDialogsTakeTheirAnswerAfterAStopAndAContinue) {
     };
     for (const dialog_walk_t &row : rows)
         walk_through_a_stop(row);
+}
+
+// The button of the open question drawn reversed (the current one), on a
+// screen captured with its escapes; empty when neither is.
+std::string current_button(const std::string &escaped) {
+    for (size_t at = escaped.find("\x1b[7m"); at != std::string::npos;
+         at = escaped.find("\x1b[7m", at + 1)) {
+        size_t i = at;
+        while (escaped.compare(i, 2, "\x1b[") == 0 && escaped.find('m', i) != std::string::npos)
+            i = escaped.find('m', i) + 1;
+        for (const std::string button : {"[ Yes ]", "[ No ]"})
+            if (escaped.compare(i, button.size(), button) == 0)
+                return button;
+    }
+    return "";
+}
+
+// The line of the screen that holds the text; empty without one.
+std::string line_with(const std::string &screen, const std::string &text) {
+    for (const std::string &line : screen_lines(screen))
+        if (line.find(text) != std::string::npos)
+            return line;
+    return "";
+}
+
+constexpr int STOPS = 30;
+
+// Each fg with a key at once, which comes before the program is back: it is
+// taken, and no echo of it by the terminal stays on the screen (the
+// program's modes are set before it draws). Tab moves between Yes and No.
+TEST(StopWalkTest, AKeyRightAfterEachOfThirtyStopsOnTheExitQuestionIsTaken) {
+    testkit::FixtureRepo repo(index_only());
+    Job job(repository_conf(repo.url()));
+    WizardSession &w = job.w();
+    ASSERT_TRUE(welcome_ready(w) && ask_exit(w)) << w.screen();
+    const std::string buttons = line_with(w.screen(), "[ Yes ]");
+    ASSERT_EQ(current_button(w.tmux().capture(true)), "[ No ]") << w.tmux().capture(true);
+    for (int stop = 1; stop <= STOPS; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop);
+        ASSERT_TRUE(job.stop());
+        ASSERT_TRUE(job.fg_with_key("Tab", stop));
+        ASSERT_TRUE(job.back("Exit now?"));
+        const std::string now = stop % 2 == 1 ? "[ Yes ]" : "[ No ]";
+        ASSERT_TRUE(testkit::poll_until(
+            [&] { return current_button(w.tmux().capture(true)) == now; }, 10s))
+            << "the key was lost\n" << w.tmux().capture(true);
+        EXPECT_EQ(line_with(w.screen(), "[ Yes ]"), buttons) << w.screen();
+    }
+    w.text("y");
+    EXPECT_EQ(w.tmux().wait_exit(60000), 0) << w.screen();
+}
+
+// The same during a download that lasts: Enter opens the cancel question and
+// Enter again answers No; the download goes on through every stop.
+TEST(StopWalkTest, AKeyRightAfterEachOfThirtyStopsDuringADownloadIsTaken) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    testkit::RepoOptions options = throttled();
+    options.archive_bytes = 8 << 20;
+    testkit::FixtureRepo repo(options);
+    Job job(repository_conf(repo.url()));
+    WizardSession &w = job.w();
+    ASSERT_TRUE(reach_download(w)) << w.screen();
+    w.text("d");
+    ASSERT_TRUE(w.wait_for("[< Abort >]")) << w.screen();
+    for (int stop = 1; stop <= STOPS; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop);
+        ASSERT_TRUE(job.stop());
+        ASSERT_TRUE(job.fg_with_key("Enter", stop));
+        ASSERT_TRUE(job.back("[< Abort >]"));
+        if (stop % 2 == 1)
+            ASSERT_TRUE(w.wait_for("Cancel download?")) << "the key was lost\n" << w.screen();
+        else
+            ASSERT_TRUE(w.wait_gone("Cancel download?")) << "the key was lost\n" << w.screen();
+    }
+    EXPECT_EQ(w.log().find("terminated by user"), std::string::npos) << w.log();
+    w.keys({"Enter"});
+    ASSERT_TRUE(w.wait_for("Cancel download?")) << w.screen();
+    ASSERT_NO_FATAL_FAILURE(cancel_download(w));
+    quit_from(w, SUMMARY);
+}
+
+// While the installer owns the terminal, Ctrl-Z stops it with the wizard as
+// one job, and fg brings both back: the installer goes on where it was and
+// its status is the program's.
+TEST(StopWalkTest, AStopWhileTheInstallerRunsStopsItWithTheWizard) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    testkit::FixtureRepo repo(index_only());
+    Job job(repository_conf(repo.url()), {KR_INSTALL_ROAD_DEMO, repo.url()},
+            {"FAKE_INSTALL_ASK=1", "FAKE_INSTALL_EXIT=7"});
+    WizardSession &w = job.w();
+    ASSERT_TRUE(w.wait_for(SUMMARY) && w.wait_for("[ Download ]")) << w.screen();
+    w.text("d");
+    ASSERT_TRUE(w.wait_for(INSTALLATION) && w.wait_for("[ Install ]")) << w.screen();
+    w.text("i");
+    ASSERT_TRUE(w.wait_for("Go on?")) << w.screen();
+    w.keys({"C-z"});
+    char state = '?';
+    int installer = -1;
+    ASSERT_TRUE(testkit::poll_until(
+        [&] {
+            const int program = child_of(w.tmux().program_pid());
+            installer = child_of(program);
+            return proc_state(program, &state) && state == 'T' &&
+                   proc_state(installer, &state) && state == 'T';
+        },
+        10s))
+        << state << "\n" << w.screen();
+    ASSERT_TRUE(job.fg());
+    ASSERT_TRUE(testkit::poll_until(
+        [&] { return proc_state(installer, &state) && state == 'S'; }, 10s))
+        << state << "\n" << w.screen();
+    // The terminal as the wizard left it sends no line feed for Enter.
+    w.text("yes");
+    w.keys({"C-j"});
+    EXPECT_EQ(w.tmux().wait_exit(60000), 7) << w.screen();
 }
 
 }  // namespace

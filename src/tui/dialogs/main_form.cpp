@@ -99,7 +99,6 @@ tui_form_t *ui_screen_create(ui_screen_fault_t *fault) {
     why = start_curses();
     if (why != UI_SCREEN_MADE)
         return nullptr;
-    tui_follow_stops();
     tui_init_colors();
     set_escdelay(100);
     mousemask(TUI_MOUSE_CLICKS, nullptr);
