@@ -116,21 +116,23 @@ op_result_t watch_archive(pid_t pid, int out_fd, const extract_display &display,
         struct timeval wait = {.tv_sec = poll_ms / 1000, .tv_usec = poll_ms % 1000 * 1000};
         int n = select(top + 1, &ready, nullptr, nullptr, &wait);
         transfer_follow_stop();
+        // A key goes before the output, which an archive may keep waiting
+        // without pause. A termination signal cancels in the wizard too:
+        // the archive's group must not outlive the program.
+        bool key_waits = false;
+        for (int i = 0; n > 0 && i < input_count; ++i)
+            key_waits = key_waits || FD_ISSET(input[i], &ready);
+        if (ctx_terminate_requested() || (key_waits && display.cancel_confirmed())) {
+            log_message(LOG_INFO, "[general] extraction process was terminated by user");
+            return OP_CANCELLED;
+        }
         bool had_output = false;
-        const bool output_ready = n > 0 && output_open && FD_ISSET(out_fd, &ready);
-        if (output_ready) {
+        if (n > 0 && output_open && FD_ISSET(out_fd, &ready)) {
             had_output = true;
             if (inst_read_progress(display.dialog(), out_fd) == 3) {
                 output_open = false;
                 had_output = false;  // the output ends with the archive: look now
             }
-        }
-        // A termination signal cancels in the wizard too: the archive's
-        // group must not outlive the program.
-        const bool key_waits = n > 0 && !output_ready && input_count > 0;
-        if (ctx_terminate_requested() || (key_waits && display.cancel_confirmed())) {
-            log_message(LOG_INFO, "[general] extraction process was terminated by user");
-            return OP_CANCELLED;
         }
         // The output is read to its end first; an archive that has ended
         // while something of its group still holds the pipe ends the watch.

@@ -271,6 +271,44 @@ TEST_F(Extract, AnInputThatHungUpIsNoLongerWatched) {
     }
 }
 
+TEST_F(Extract, AKeyThatWaitsGoesBeforeTheOutputThatWaits) {
+    // While its first report is shown, the archive fills its pipe with
+    // fifteen more, one read each, and a key comes: the key is taken first,
+    // or an archive that reports without pause keeps the cancel waiting.
+    std::string reports;
+    for (int p = 1; p <= 15; ++p) {
+        char report[4096];
+        snprintf(report, sizeof report, "Progress: %3d%%\r%4080s", p, "");
+        reports += report;
+    }
+    const std::string reports_file = tmp_ / "reports";
+    testkit::write_file(reports_file, reports);
+    write_archive("#!/bin/sh\nprintf 'Progress: 0%%\\r'\n"
+                  "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\n"
+                  "cat '" + reports_file + "'\ntouch \"$0.written\"\n"
+                  "while :; do sleep 1; done\n");
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    DialogRecorder recorder(1, keys[0]);
+    DialogRecorder::on_file_bar = [&] {
+        DialogRecorder::on_file_bar = nullptr;
+        testkit::write_file(archive_path() + ".go", "");
+        EXPECT_TRUE(wait_for_file(archive_path() + ".written"));
+        EXPECT_EQ(write(keys[1], "\n", 1), 1);
+    };
+    EXPECT_EQ(inst_extract_archive(DialogRecorder::form(), ctx_.get()), OP_CANCELLED);
+    const auto &calls = DialogRecorder::calls();
+    const auto poll =
+        std::find(calls.begin(), calls.end(), "poll_cancel <C> Cancel extraction?  ");
+    ASSERT_NE(poll, calls.end());
+    const auto shown = std::count_if(calls.begin(), poll, [](const std::string &c) {
+        return c.rfind("file_bar ", 0) == 0;
+    });
+    EXPECT_EQ(shown, 1) << "reports shown before the key was taken";
+    close(keys[0]);
+    close(keys[1]);
+}
+
 TEST_F(Extract, TheArchivesExitEndsTheWatchWhileItsOutputStaysOpen) {
     // A leftover child of the archive keeps the output pipe open.
     write_archive("#!/bin/sh\nsleep 60 &\necho $! > \"$0.child\"\nprintf 'Progress: 100%%\\r'\n");

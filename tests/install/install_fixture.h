@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,10 +82,12 @@ public:
         keyboard_fd_ = keyboard_fd;
         mouse_fd_ = mouse_fd;
         calls().clear();
+        on_file_bar = nullptr;
         inst_set_dialog_ops(&OPS);
         transfer_set_dialog_ops(&CANCEL_OPS);
     }
     ~DialogRecorder() {
+        on_file_bar = nullptr;
         inst_set_dialog_ops(nullptr);
         transfer_set_dialog_ops(nullptr);
     }
@@ -96,6 +99,8 @@ public:
         return c;
     }
     static tui_form_t *form() { return reinterpret_cast<tui_form_t *>(&calls()); }
+    // Runs inside the watch, at each update of the file bar.
+    static inline std::function<void()> on_file_bar;
 
 private:
     static inline int confirm_ = 0;
@@ -130,7 +135,12 @@ private:
             [](tui_form_t *, const char *t) { calls().push_back(std::string("file_text ") + t); },
         .set_total_text =
             [](tui_form_t *, const char *t) { calls().push_back(std::string("total_text ") + t); },
-        .set_file_bar = [](tui_form_t *, const float b[2]) { calls().push_back("file_bar " + bar(b)); },
+        .set_file_bar =
+            [](tui_form_t *, const float b[2]) {
+                calls().push_back("file_bar " + bar(b));
+                if (on_file_bar)
+                    on_file_bar();
+            },
         .set_total_bar =
             [](tui_form_t *, const float b[2]) { calls().push_back("total_bar " + bar(b)); },
         .redraw = [](tui_form_t *) { calls().push_back("redraw"); },
