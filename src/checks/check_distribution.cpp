@@ -2,7 +2,6 @@
 // that the version supports.
 #include <regex.h>
 
-#include <memory>
 #include <string>
 
 #include "checks/check_text.h"
@@ -41,8 +40,7 @@ bool read_release(const std::string &path, os_distribution_t *host) {
 // The version's distributions as the index names them: in the wizard they
 // show as written.
 void append_os_list(ptr_vector_t *messages, const version_t *version) {
-    const auto free_lines = [](ptr_vector_t *lines) { vec_free(lines, vec_item_free); };
-    std::unique_ptr<ptr_vector_t, decltype(free_lines)> listed(vec_new(), free_lines);
+    vec_texts_ptr listed(vec_new());
     if (!listed)
         return;
     index_format_os_list(listed.get(), version);

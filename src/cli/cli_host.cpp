@@ -12,8 +12,7 @@
 #include "index/catalogue.h"
 
 void cli_detect_host(context_t *ctx) {
-    std::unique_ptr<ptr_vector_t, void (*)(ptr_vector_t *)> scratch(
-        vec_new(), [](ptr_vector_t *v) { vec_free(v, vec_item_free); });
+    vec_texts_ptr scratch(vec_new());
     char status[256];
     for (check_fn_t check : {check_platform, check_arch, check_version_available})
         check(nullptr, ctx, scratch.get(), status, sizeof status);

@@ -9,19 +9,11 @@
 #include "core/log.h"
 #include "index/catalogue.h"
 
-namespace {
-
-struct texts_free {
-    void operator()(ptr_vector_t *texts) const { vec_free(texts, vec_item_free); }
-};
-
-}  // namespace
-
 int cli_install_summary(context_t *ctx, int ignore_diskspace_errors) {
     printf("\nDownload directory:  %s\n", ctx->download_dir);
     printf("Temporary directory: %s\n", ctx->temp_dir);
     const version_t *v = vec_at<version_t>(ctx->selected_versions, 0);
-    std::unique_ptr<ptr_vector_t, texts_free> components(vec_new());
+    vec_texts_ptr components(vec_new());
     if (!components || index_format_download_components(components.get(), v) != 0) {
         fprintf(stderr, "%s\n", strerror(ENOMEM));
         return -1;
@@ -30,7 +22,7 @@ int cli_install_summary(context_t *ctx, int ignore_diskspace_errors) {
         printf("%s\n", vec_text(components.get(), i));
 
     fputs("\nDisk space requirements:\n", stdout);
-    std::unique_ptr<ptr_vector_t, texts_free> lines(vec_new());
+    vec_texts_ptr lines(vec_new());
     int ok = 1;
     if (!lines || disk_requirements(v, lines.get(), ctx, &ok) != 0) {
         cli_flush_stdout();

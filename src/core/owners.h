@@ -2,6 +2,8 @@
 // bare handles.
 #pragma once
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,14 @@ struct file_closer {
     }
 };
 using file_ptr = std::unique_ptr<FILE, file_closer>;
+
+struct dir_closer {
+    void operator()(DIR *dir) const {
+        if (dir != nullptr)
+            closedir(dir);
+    }
+};
+using dir_ptr = std::unique_ptr<DIR, dir_closer>;
 
 struct malloc_free {
     void operator()(void *p) const { std::free(p); }

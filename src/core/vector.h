@@ -6,6 +6,7 @@
 // with vec_item_free; vec_append_text makes such an item.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 struct ptr_vector_t {
@@ -31,6 +32,11 @@ void vec_sort(ptr_vector_t *v, vec_compare_fn cmp);
 int vec_find(const ptr_vector_t *v, vec_predicate_fn pred, const void *key);
 void vec_free(ptr_vector_t *v, vec_item_free_fn item_free);
 void vec_item_free(void *item);
+// A vector of owned texts, freed with them.
+struct vec_texts_free {
+    void operator()(ptr_vector_t *texts) const { vec_free(texts, vec_item_free); }
+};
+using vec_texts_ptr = std::unique_ptr<ptr_vector_t, vec_texts_free>;
 
 // Appends a malloc'ed copy of the text; -1 when it can't be stored.
 int vec_append_text(ptr_vector_t *v, std::string_view text);

@@ -23,10 +23,7 @@ struct items_free {
 };
 using item_list_ptr = std::unique_ptr<ptr_vector_t, items_free>;
 
-struct texts_free {
-    void operator()(ptr_vector_t *texts) const { vec_free(texts, vec_item_free); }
-};
-using text_list_ptr = std::unique_ptr<ptr_vector_t, texts_free>;
+using text_list_ptr = vec_texts_ptr;
 
 // The dialog's message lines around one text, plain: an item's name is
 // shown as the index wrote it, whatever it holds.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/log.h"
+#include "core/owners.h"
 #include "core/util.h"
 #include "install/install.h"
 
@@ -29,19 +30,18 @@ constexpr auto GROUP_POLL = std::chrono::milliseconds(20);
 bool group_runs(pid_t group) {
     if (kill(-group, 0) != 0 && errno == ESRCH)
         return false;
-    DIR *proc = opendir("/proc");
-    if (proc == nullptr)
+    dir_ptr proc(opendir("/proc"));
+    if (!proc)
         return true;
     bool runs = false;
-    while (const dirent *entry = runs ? nullptr : readdir(proc)) {
+    while (const dirent *entry = runs ? nullptr : readdir(proc.get())) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
             continue;
-        FILE *stat = fopen((std::string("/proc/") + entry->d_name + "/stat").c_str(), "re");
-        if (stat == nullptr)
+        file_ptr stat(fopen((std::string("/proc/") + entry->d_name + "/stat").c_str(), "re"));
+        if (!stat)
             continue;
         char line[1024];
-        const bool read = fgets(line, sizeof line, stat) != nullptr;
-        fclose(stat);
+        const bool read = fgets(line, sizeof line, stat.get()) != nullptr;
         // After the command's closing parenthesis: state, parent, group.
         const char *after = read ? strrchr(line, ')') : nullptr;
         char state = 0;
@@ -49,7 +49,6 @@ bool group_runs(pid_t group) {
         if (after != nullptr && sscanf(after + 1, " %c %d %d", &state, &parent, &pgrp) == 3)
             runs = pgrp == group && state != 'Z' && state != 'X';
     }
-    closedir(proc);
     return runs;
 }
 

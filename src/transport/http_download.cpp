@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/log.h"
+#include "core/owners.h"
 #include "core/util.h"
 #include "transport/curl_owners.h"
 #include "transport/http.h"
@@ -81,15 +82,14 @@ pid_t temp_owner(std::string_view name) {
 // Removes the temporaries in dir whose processes are gone: one that was
 // killed midway had no chance to. A live process keeps its own.
 void remove_stale_temps(const std::string &dir) {
-    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr)
+    dir_ptr d(opendir(dir.empty() ? "." : dir.c_str()));
+    if (!d)
         return;
-    while (const struct dirent *e = readdir(d)) {
+    while (const struct dirent *e = readdir(d.get())) {
         const pid_t owner = temp_owner(e->d_name);
         if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
-            unlinkat(dirfd(d), e->d_name, 0);
+            unlinkat(dirfd(d.get()), e->d_name, 0);
     }
-    closedir(d);
 }
 
 size_t http_write_cb(char *data, size_t size, size_t count, void *userdata) {

@@ -41,15 +41,6 @@ int tui_read_file_lines(const char *path, char ***list) {
     return added;
 }
 
-namespace {
-
-struct dir_closer {
-    void operator()(DIR *dir) const { closedir(dir); }
-};
-using dir_ptr = std::unique_ptr<DIR, dir_closer>;
-
-}  // namespace
-
 int tui_list_directory(const char *path, char ***list) {
     if (path == nullptr || list == nullptr)
         return -1;

@@ -18,10 +18,7 @@
 #include "tui/label.h"
 
 // A vector of owned texts (screen lines), freed with its texts.
-struct scr_lines_free {
-    void operator()(ptr_vector_t *lines) const { vec_free(lines, vec_item_free); }
-};
-using scr_lines_ptr = std::unique_ptr<ptr_vector_t, scr_lines_free>;
+using scr_lines_ptr = vec_texts_ptr;
 // A vector of borrowed texts (literals), freed without them.
 struct scr_literals_free {
     void operator()(ptr_vector_t *texts) const { vec_free(texts, nullptr); }

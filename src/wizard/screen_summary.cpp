@@ -182,7 +182,7 @@ void scr_summary_report(tui_form_t *form, context_t *ctx) {
     for (int i = 0; i < dl_fetched_version_count(ctx); ++i)
         if (util_write_readme(vec_at<version_t>(ctx->selected_versions, i), ctx) != OP_DONE)
             scr_show_error(form, ctx);
-    std::shared_ptr<ptr_vector_t> lines(vec_new(), scr_lines_free());
+    std::shared_ptr<ptr_vector_t> lines(vec_new(), vec_texts_free());
     if (!lines ||
         scr_add_lines(lines.get(),
                       {DOWNLOADED[0], directory_word(ctx, DOWNLOADED[1], DOWNLOADED[2]),
