@@ -104,6 +104,23 @@ op_result_t run_items(const ptr_vector_t *items, tui_form_t *form, context_t *ct
     return result;
 }
 
+// The update fetches that follow the items, whose result becomes the run's
+// when the items are done. They log lines and HTTP statuses of their own: a
+// failed run keeps its reason for the caller. A termination signal ends the
+// run where it came: after the items that it ended nothing is fetched.
+op_result_t fetch_updates_after(op_result_t items, context_t *ctx) {
+    if (items != OP_DONE && ctx_terminate_requested())
+        return items;
+    const std::string failure = log_last_message();
+    const int failure_status = http_last_response_code();
+    const op_result_t updates = dl_fetch_all_updates(ctx);
+    if (items == OP_DONE)
+        return updates;
+    log_restore_last_message(failure.c_str());
+    http_restore_last_response_code(failure_status);
+    return items;
+}
+
 }  // namespace
 
 op_result_t dl_locate_payload(char *path, const char *torrent_path, const char *dest_dir) {
@@ -136,13 +153,15 @@ void dl_make_executable(const char *path) {
     close(fd);
 }
 
-void dl_fetch_all_updates(context_t *ctx) {
-    // After a termination signal the program is ending: no fetch starts.
-    for (int i = 0; i < vec_count(ctx->selected_versions) && !ctx_terminate_requested(); ++i) {
+op_result_t dl_fetch_all_updates(context_t *ctx) {
+    for (int i = 0; i < vec_count(ctx->selected_versions); ++i) {
         version_t *v = vec_at<version_t>(ctx->selected_versions, i);
-        if (!v->updates.empty())
-            dl_fetch_updates(v, ctx);
+        if (!v->updates.empty() && dl_fetch_updates(v, ctx) == OP_CANCELLED)
+            return OP_CANCELLED;
     }
+    // A signal that came after the last fetch ends the run all the same: no
+    // later step may start on it.
+    return transfer_cancel_requested(nullptr, false) ? OP_CANCELLED : OP_DONE;
 }
 
 op_result_t dl_download_versions(tui_form_t *form, context_t *ctx) {
@@ -166,15 +185,7 @@ op_result_t dl_download_versions(tui_form_t *form, context_t *ctx) {
     op_result_t result =
         ctx->downloaded_files != nullptr ? run_items(items.get(), form, ctx) : OP_ERROR;
 
-    // The update fetches log lines and HTTP statuses of their own; the
-    // caller reports the failure of the run.
-    const std::string failure = log_last_message();
-    const int failure_status = http_last_response_code();
-    dl_fetch_all_updates(ctx);
-    if (result != OP_DONE) {
-        log_restore_last_message(failure.c_str());
-        http_restore_last_response_code(failure_status);
-    }
+    result = fetch_updates_after(result, ctx);
 
     if (g_download_dialog != nullptr) {
         ops->destroy(g_download_dialog, form);

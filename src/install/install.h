@@ -78,8 +78,10 @@ const install_dialog_ops_t *inst_dialog_ops();
 // The download driver.
 op_result_t dl_download_versions(tui_form_t *form, context_t *ctx);
 // The update lists of the selected versions, after every run, a failed or
-// cancelled one too; none once a termination signal has come.
-void dl_fetch_all_updates(context_t *ctx);
+// cancelled one too. OP_CANCELLED once a termination signal has come (the
+// fetch that it found cancelled, none after it), else OP_DONE: a missing
+// update is only warned about.
+op_result_t dl_fetch_all_updates(context_t *ctx);
 download_item_t *dl_item_new(const index_entry_t *entry, const version_t *version,
                              const context_t *ctx, const char *subdir);
 void dl_item_free(void *item);

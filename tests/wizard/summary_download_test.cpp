@@ -4,15 +4,20 @@
 // failed download, and the proxy's refusal with the authentication dialog.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include "fixtures/poll.h"
 #include "fixtures/repo/fixture_repo.h"
+#include "fixtures/servers.h"
 #include "viewer_screens.h"
 #include "wizard/screen_summary.h"
 
 namespace {
 
 using namespace wizard_test;
+using namespace std::chrono_literals;
 
 class SummaryDownloadTest : public ViewerScreenTest {
 protected:
@@ -92,6 +97,35 @@ TEST_F(SummaryDownloadTest, TheInstallRoadDownloadsItsVersionAndGoesOnToTheInsta
     EXPECT_EQ(occurrences(screen_.output(), "following director"), 0);
     scr_summary_leave(SCR_NEXT, ctx_.get());
     EXPECT_EQ(ctx_->wizard_state, WIZ_INSTALL);
+}
+
+TEST_F(SummaryDownloadTest, ASignalDuringTheUpdatesStaysOnTheSummary) {
+    testkit::FixtureRepo repo(web_seeds_only());
+    testkit::TrickleServer stalled;
+    std::string index = repo.file("cvkitrunner/data/index.xml");
+    const std::string list = repo.web().url("/updates/list.xml");
+    ASSERT_NE(index.find(list), std::string::npos);
+    index.replace(index.find(list), list.size(), stalled.url("/updates/list.xml"));
+    repo.write("cvkitrunner/data/index.xml", index);
+    use(repo);
+    choose_install(version("Linux", arch_, "4.7.0"), TEMPLATE_SET_DEFAULT);
+    // The flag as the signal's handler raises it, once the list is under
+    // way (at the limit too: nothing else ends the stalled fetch).
+    std::atomic<bool> under_way = false;
+    std::thread signal([&] {
+        under_way = testkit::poll_until(
+            [&] { return stalled.requests().find("/updates/list.xml") != std::string::npos; },
+            60s);
+        g_terminate_requested = 1;
+    });
+    // Download; then Back, where the summary waits for a key again.
+    const int result = run_summary({'d', 'b'});
+    signal.join();
+    g_terminate_requested = 0;
+    EXPECT_TRUE(under_way);
+    EXPECT_EQ(result, SCR_BACK) << log_.text();
+    EXPECT_NE(log_.text().find("[INFO] [transport] download was terminated by user"),
+              std::string::npos);
 }
 
 TEST_F(SummaryDownloadTest, AFailedDownloadShowsTheReasonAndStays) {
