@@ -2,6 +2,7 @@
 // descriptor of ours, and exec failures reported back to the parent.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,16 @@ void close_range_of(unsigned first, unsigned last) {
         int err = errno;
         (void)!write(status_fd, &err, sizeof err);
         _exit(127);
+    }
+    // A child in a session of its own is the archive, whose group a cancel
+    // ends with SIGTRAP: by default that signal dumps core, into the
+    // directory where the user started us.
+    if (new_session) {
+        struct rlimit core {};
+        if (getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = 0;
+            setrlimit(RLIMIT_CORE, &core);
+        }
     }
     // The status pipe closes itself at exec; everything else of ours goes now.
     close_range_of(3, static_cast<unsigned>(status_fd) - 1);

@@ -1,6 +1,7 @@
 // Extraction of the self-extracting archive: its argument vector, its
 // progress, its failures and the cancel, with real child processes.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -139,6 +140,39 @@ TEST_F(Extract, TheTerminationFlagSendsSigtrapToTheArchivesGroup) {
               "[general] extraction process was terminated by user");
     terminate.join();
     EXPECT_TRUE(wait_for_file(archive_path() + ".trapped"));
+}
+
+TEST_F(Extract, ACancelLeavesNoCoreOfTheArchiveWhereItRan) {
+    std::string pattern = testkit::read_file("/proc/sys/kernel/core_pattern");
+    pattern = pattern.substr(0, pattern.find('\n'));
+    if (pattern.empty() || pattern[0] == '|' || pattern.find('/') != std::string::npos)
+        GTEST_SKIP() << "the kernel's core pattern '" << pattern
+                     << "' writes no file in the working directory";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &saved), 0);
+    if (saved.rlim_max == 0)
+        GTEST_SKIP() << "core files may not be allowed here";
+    // Core files allowed, as with ulimit -c unlimited; what our children
+    // inherit.
+    rlimit allowed = {saved.rlim_max, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowed), 0);
+    const std::string where = tmp_ / "where";
+    testkit::write_file(where + "/.keep", "");
+    write_archive("#!/bin/sh\necho $$ > \"$0.group\"\ncd \"" + where +
+                  "\" && touch \"$0.ready\"\nwhile :; do sleep 1; done\n");
+    std::thread terminate = terminate_when_ready();
+    extract_expecting(OP_CANCELLED);
+    terminate.join();
+    setrlimit(RLIMIT_CORE, &saved);
+    // Every process of the group has dumped what it would by the time it is
+    // gone.
+    const int group = std::stoi(testkit::read_file(archive_path() + ".group"));
+    EXPECT_TRUE(
+        testkit::poll_until([&] { return testkit::live_group_members(group) == 0; }, 20s));
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(where))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{".keep"});
 }
 
 TEST_F(Extract, AnArchiveThatClosedItsOutputCanStillBeCancelled) {
