@@ -68,12 +68,13 @@ int ctx_init(context_t *ctx) {
 }
 
 const char *ctx_home_dir() {
-    if (const char *home = getenv("HOME"))
+    // An empty HOME names no directory: taken as it is, it would put our
+    // files at the root of the file system.
+    if (const char *home = getenv("HOME"); home != nullptr && *home != '\0')
         return home;
     if (const struct passwd *pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
         return pw->pw_dir;
-    // No home at all: the paths go under the root directory, as with an
-    // empty HOME.
+    // No home at all: the paths go under the root directory.
     return "";
 }
 

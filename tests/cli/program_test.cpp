@@ -1,8 +1,11 @@
 // The built program, run with a temporary home.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <regex>
 
 #include "fixtures/testkit.h"
@@ -129,6 +132,26 @@ TEST(Program, FirstRunMakesTheDirectoriesAndALog) {
 \[\d{2} [A-Z][a-z]+ \d{4} \d{2}:\d{2}:\d{2}\] \[WARN\] \[config\] using default settings
 )");
     EXPECT_TRUE(std::regex_match(log, lines)) << log;
+}
+
+TEST(Program, AnEmptyHomeIsThePasswordDatabasesHomeAndNothingGoesAtTheRoot) {
+    const passwd *pw = getpwuid(getuid());
+    const std::string home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+    if (home.empty() || home == "/")
+        GTEST_SKIP() << "the password database gives this user no home but the root";
+    if (testkit::exists("/calivane"))
+        GTEST_SKIP() << "/calivane is there already: what a run makes there cannot be told";
+    // The real home, covered for the run by a file system of its own.
+    const std::optional<std::string> out = testkit::in_private_tmpfs(
+        home, "4m", [] { return run_program("", {"show-config"}).out; });
+    if (!out)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    const bool at_root = testkit::exists("/calivane");
+    if (at_root)
+        testkit::remove_tree("/calivane");  // what the run made, at the root
+    EXPECT_FALSE(at_root);
+    EXPECT_NE(out->find("Download directory: " + home + "/calivane/download\n"), std::string::npos)
+        << *out;
 }
 
 TEST(Program, UnopenableLogEndsWithStatusOne) {

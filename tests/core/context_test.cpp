@@ -18,10 +18,16 @@ namespace {
 TEST(Context, HomeComesFromTheEnvironmentThenThePasswordDatabase) {
     const char *saved = getenv("HOME");
     std::string keep = saved ? saved : "";
-    setenv("HOME", "", 1);
-    EXPECT_STREQ(ctx_home_dir(), "");
-    unsetenv("HOME");
-    EXPECT_STREQ(ctx_home_dir(), getpwuid(getuid())->pw_dir);
+    setenv("HOME", "/home/somewhere", 1);
+    EXPECT_STREQ(ctx_home_dir(), "/home/somewhere");
+    // An empty one names no directory.
+    for (bool set : {true, false}) {
+        if (set)
+            setenv("HOME", "", 1);
+        else
+            unsetenv("HOME");
+        EXPECT_STREQ(ctx_home_dir(), getpwuid(getuid())->pw_dir) << set;
+    }
     if (saved)
         setenv("HOME", keep.c_str(), 1);
 }
