@@ -27,6 +27,12 @@ int make_one(const std::string &path) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
+// The directory itself, never what a link in its place leads to (anyone who
+// may write its parent can put one there).
+int open_dir_nofollow(const char *dir) {
+    return open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 // Removes everything inside the open directory; never follows a symbolic
 // link (links are removed as entries). Gives 0 or the first errno.
 int empty_dir_fd(int dirfd) {
@@ -89,12 +95,6 @@ int util_mkdir_p(const char *path) {
         return -1;
     }
     return 0;
-}
-
-// The directory itself, never what a link in its place leads to (anyone who
-// may write its parent can put one there).
-int open_dir_nofollow(const char *dir) {
-    return open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int util_clean_dir(const char *dir) {
