@@ -44,6 +44,8 @@ char *field_of(context_t *ctx, const config_key_t &k) {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view UTF8_BOM = "\xef\xbb\xbf";
+// A pipe or a device is neither read nor replaced.
+constexpr const char *NOT_REGULAR = "not a regular file";
 // Links followed to the file that a save writes, as the kernel allows.
 constexpr int MAX_LINKS = 40;
 
@@ -81,10 +83,25 @@ std::string unkept_reason(const config_key_t &k, std::string_view value) {
     return {};
 }
 
+// Whether the kernel's rule for links in shared directories lets the user
+// follow the link (its lstat) at the path: in a sticky, world-writable
+// directory only the user's own links and those of the directory's owner.
+// Kept here, where the kernel may not keep it (fs.protected_symlinks).
+bool may_follow(const std::string &at, const struct stat &link) {
+    const size_t slash = at.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0)
+        return true;  // then the link itself cannot be read either
+    const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == st.st_uid;
+}
+
 // The file that a save replaces: the path, or the file that its links lead
-// to, so that the links stay. Empty, or why it may not be replaced: what its
-// user may not write is kept.
-std::string save_target(const char *path, std::string *target) {
+// to, so that the links stay; *old its status (all zero when there is none
+// yet). Empty, or why it may not be replaced: what its user may not write is
+// kept.
+std::string save_target(const char *path, std::string *target, struct stat *old) {
     std::string at = path;
     for (int links = 0;; ++links) {
         struct stat st {};
@@ -92,6 +109,10 @@ std::string save_target(const char *path, std::string *target) {
             break;
         if (links == MAX_LINKS)
             return strerror(ELOOP);
+        if (!may_follow(at, st))
+            return "not following symbolic link " + util_sanitize_text(at) +
+                   " in a sticky world-writable directory: its owner is neither the user nor the "
+                   "directory's owner";
         char buf[PATH_MAX];
         ssize_t n = readlink(at.c_str(), buf, sizeof buf);
         if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
@@ -101,20 +122,29 @@ std::string save_target(const char *path, std::string *target) {
         at = to[0] == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
     }
     *target = at;
-    struct stat st {};
-    if (stat(at.c_str(), &st) != 0)
+    if (stat(at.c_str(), old) != 0) {
+        *old = {};
         return errno == ENOENT ? std::string() : strerror(errno);
-    if (S_ISDIR(st.st_mode))
+    }
+    if (S_ISDIR(old->st_mode))
         return strerror(EISDIR);
     // Renamed over, a device or a pipe would be replaced by a plain file.
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
+    if (!S_ISREG(old->st_mode))
+        return NOT_REGULAR;
     // Opened without truncating: the check changes nothing.
     int fd = open(at.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return strerror(errno);
     close(fd);
     return {};
+}
+
+// Saved by root (with another user's HOME, or through a link to another
+// user's file), the new file stays the old one's owner's. A user may not give
+// a file away: then it keeps the group where the user may.
+void keep_owner(int fd, const struct stat &old) {
+    [[maybe_unused]] const bool kept = fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                                       fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 }  // namespace
@@ -139,14 +169,25 @@ char *config_parse_line(char *line, char *key) {
 }
 
 int config_load(context_t *ctx) {
-    file_ptr in(fopen(ctx->conf_path, "re"));
+    // Opened without waiting, so that a pipe in the file's place is seen
+    // for what it is before anything is read from it.
+    int fd = open(ctx->conf_path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (in && fstat(fileno(in.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
-        in.reset();
-        errno = EISDIR;
-    }
+    std::string reason;
+    if (fd < 0 || fstat(fd, &st) != 0)
+        reason = strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = NOT_REGULAR;
+    file_ptr in(reason.empty() ? fdopen(fd, "r") : nullptr);
+    if (!in && reason.empty())
+        reason = strerror(errno);
     if (!in) {
-        log_message(LOG_WARN, "[config] error opening file %s (%s)", ctx->conf_path, strerror(errno));
+        if (fd >= 0)
+            close(fd);
+        log_message(LOG_WARN, "[config] error opening file %s (%s)", ctx->conf_path,
+                    reason.c_str());
         log_message(LOG_WARN, "[config] using default settings");
         return 1;
     }
@@ -199,12 +240,15 @@ int config_save(context_t *ctx) {
         if (reason.empty())
             reason = unkept_reason(k, field_of(ctx, k));
     std::string target;
+    struct stat old {};
     if (reason.empty())
-        reason = save_target(ctx->conf_path, &target);
+        reason = save_target(ctx->conf_path, &target, &old);
 
     // Replaced whole: a full disk leaves the previous file as it was.
     std::string tmp = target + ".XXXXXX";
     int fd = reason.empty() ? mkostemp(tmp.data(), O_CLOEXEC) : -1;  // mode 0600 from creation
+    if (fd >= 0 && S_ISREG(old.st_mode))
+        keep_owner(fd, old);
     file_ptr out(fd >= 0 ? fdopen(fd, "w") : nullptr);
     bool ok = bool(out);
     if (!ok && fd >= 0)

@@ -24,7 +24,12 @@ int util_get_arch(char *buf /* CTX_HOST_SIZE bytes */);
 // The command util_get_arch runs ("/bin/uname"); tests point it elsewhere.
 extern const char *g_uname_path;
 int util_get_os_name(char *buf);
+// Neither follows a symbolic link, in the directory or in its place: a link
+// in the directory's place is no directory to empty (util_clean_dir fails),
+// and util_remove_dir removes it as a link. A missing directory counts as
+// empty, and as removed.
 int util_clean_dir(const char *dir);
+int util_remove_dir(const char *dir);
 
 // 1 when the id can stand as one path component of a version directory.
 int util_safe_path_component(std::string_view id);

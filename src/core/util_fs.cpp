@@ -27,6 +27,12 @@ int make_one(const std::string &path) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
+// The directory itself, never what a link in its place leads to (anyone who
+// may write its parent can put one there).
+int open_dir_nofollow(const char *dir) {
+    return open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 // Removes everything inside the open directory; never follows a symbolic
 // link (links are removed as entries). Gives 0 or the first errno.
 int empty_dir_fd(int dirfd) {
@@ -92,12 +98,34 @@ int util_mkdir_p(const char *path) {
 }
 
 int util_clean_dir(const char *dir) {
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open_dir_nofollow(dir);
     if (fd < 0 && errno == ENOENT)
         return 0;  // a missing directory counts as empty
     int err = fd < 0 ? errno : empty_dir_fd(fd);
     if (err != 0) {
         log_message(LOG_WARN, "[general] error cleaning directory %s (%s)", dir, strerror(err));
+        return -1;
+    }
+    return 0;
+}
+
+int util_remove_dir(const char *dir) {
+    int err = 0;
+    int fd = open_dir_nofollow(dir);
+    if (fd >= 0) {
+        // Swapped for a link once emptied: the link goes.
+        if ((err = empty_dir_fd(fd)) == 0 && rmdir(dir) != 0 &&
+            !(errno == ENOTDIR && unlink(dir) == 0))
+            err = errno;
+    } else if (errno == ENOTDIR) {
+        // A link or a file in the directory's place is removed as itself.
+        if (unlink(dir) != 0 && errno != ENOENT)
+            err = errno;
+    } else if (errno != ENOENT) {
+        err = errno;
+    }
+    if (err != 0) {
+        log_message(LOG_WARN, "[general] error removing directory %s (%s)", dir, strerror(err));
         return -1;
     }
     return 0;

@@ -83,8 +83,7 @@ void inst_remove_extracted_set(context_t *ctx) {
     if (ctx->extract_dir[0] == '\0')
         return;
     const std::string reason = log_last_message();
-    if (util_clean_dir(ctx->extract_dir) == 0)
-        rmdir(ctx->extract_dir);
+    util_remove_dir(ctx->extract_dir);
     log_restore_last_message(reason.c_str());
     ctx->extract_dir[0] = '\0';
 }

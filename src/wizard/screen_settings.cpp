@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "core/config.h"
+#include "core/log.h"
 #include "core/util.h"
+#include "tui/curses.h"
 #include "tui/form.h"
 #include "tui/markup.h"
 #include "wizard/look.h"
@@ -63,14 +65,19 @@ settings_screen_t g_settings{};
 
 void release() { g_settings = {}; }
 
-// The directory as typed, or the path it resolves to.
-std::string resolved_directory(const std::string &typed) {
+// The path that the directory (as made: trimmed) resolves to, or the text
+// itself. While curses owns the terminal, standard error would write over
+// the screen: the complaint goes to the log then.
+std::string resolved_directory(const std::string &dir) {
     char resolved[PATH_MAX];
-    if (realpath(typed.c_str(), resolved) == nullptr) {
-        fprintf(stderr, "realpath(%s) failed: errno=%d\n", typed.c_str(), errno);
-        return typed;
-    }
-    return resolved;
+    if (realpath(dir.c_str(), resolved) != nullptr)
+        return resolved;
+    const std::string said = "realpath(" + dir + ") failed: errno=" + std::to_string(errno);
+    if (stdscr != nullptr && !isendwin())
+        log_message(LOG_WARN, "[general] %s", said.c_str());
+    else
+        fprintf(stderr, "%s\n", said.c_str());
+    return dir;
 }
 
 screen_result_t ok(tui_form_t *form, context_t *ctx) {
@@ -143,7 +150,7 @@ int scr_settings_store(tui_form_t *form, context_t *ctx) {
         const setting_field_t &f = FIELDS[i];
         char *value = ctx->*f.value;
         std::string stored = f.kind == VALUE_DIRECTORY && !typed[i].empty()
-                                 ? resolved_directory(typed[i])
+                                 ? resolved_directory(scr_trimmed(typed[i]))
                                  : typed[i];
         ctx_copy_field(value, CTX_PATH_SIZE, stored.c_str());
         if (f.kind != VALUE_SECRET)

@@ -121,6 +121,24 @@ TEST(Program, ShowConfigFromDefaultsFileAndOptions) {
     EXPECT_NE(testkit::read_file(home / "calivane/conf").find("topsecret"), std::string::npos);
 }
 
+TEST(Program, APipeInPlaceOfTheConfigurationIsRefused) {
+    TempDir home;
+    ASSERT_EQ(mkdir((home / "calivane").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((home / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("../pipe", (home / "calivane/conf").c_str()), 0);
+    // A reader of the pipe would wait for a writer for ever: the kill at
+    // the limit says so.
+    testkit::RunOptions opts;
+    opts.timeout_seconds = 10;
+    auto r = run_program(home.path(), {"show-config"}, opts);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Repository: http://repository.invalid\n", 0), 0u) << r.out;
+    EXPECT_NE(testkit::read_file(home / "calivane/logs/cvkitrunner.log")
+                  .find("[config] error opening file " + home / "calivane/conf" +
+                        " (not a regular file)\n"),
+              std::string::npos);
+}
+
 TEST(Program, FirstRunMakesTheDirectoriesAndALog) {
     TempDir home;
     auto r = run_program(home.path(), {"help"});

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -177,12 +178,35 @@ TEST_F(ConfigFile, ANulByteCutsItsLineOnly) {
     EXPECT_STREQ(ctx_->proxy, "p:1");
 }
 
-TEST_F(ConfigFile, ADirectoryIsAnUnreadableFile) {
-    ASSERT_EQ(mkdir((tmp_ / "conf").c_str(), 0755), 0);
-    EXPECT_EQ(config_load(ctx_.get()), 1);
-    EXPECT_NE(log_.text().find("[config] error opening file " + (tmp_ / "conf") + " (Is a directory)"),
-              std::string::npos);
-    EXPECT_STREQ(log_last_message(), "[config] using default settings");
+TEST_F(ConfigFile, WhatIsNoRegularFileIsUnreadable) {
+    // A pipe would keep the loader waiting for a writer that never comes.
+    struct unreadable_case {
+        const char *name;
+        std::function<int(const std::string &)> make;
+        const char *reason;
+    };
+    const unreadable_case cases[] = {
+        {"a directory", [](const std::string &p) { return mkdir(p.c_str(), 0755); },
+         "Is a directory"},
+        {"a pipe", [](const std::string &p) { return mkfifo(p.c_str(), 0600); },
+         "not a regular file"},
+        {"a link to a pipe",
+         [&](const std::string &p) {
+             return mkfifo((tmp_ / "pipe").c_str(), 0600) | symlink("pipe", p.c_str());
+         },
+         "not a regular file"},
+    };
+    for (const unreadable_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::remove_tree(tmp_ / "conf");
+        ASSERT_EQ(c.make(tmp_ / "conf"), 0);
+        EXPECT_EQ(config_load(ctx_.get()), 1);
+        EXPECT_NE(log_.text().find("[config] error opening file " + (tmp_ / "conf") + " (" +
+                                   c.reason + ")\n"),
+                  std::string::npos)
+            << log_.text();
+        EXPECT_STREQ(log_last_message(), "[config] using default settings");
+    }
 }
 
 TEST_F(ConfigFile, SavedFileReadsBackAndIsPrivate) {

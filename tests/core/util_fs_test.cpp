@@ -62,6 +62,32 @@ TEST(UtilCleanDir, MissingDirectoryIsEmptyAndAFileIsAnError) {
               std::string::npos);
 }
 
+// Anyone who may write the parent can put a link in the directory's place.
+TEST(UtilRemoveDir, ALinkInTheDirectorysPlaceIsTakenAsALink) {
+    TempDir tmp;
+    const std::string set = tmp / "set";
+    auto there = [](const std::string &p) {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0;
+    };
+    testkit::write_file(tmp / "other/keep", "keep");
+    ASSERT_EQ(symlink((tmp / "other").c_str(), set.c_str()), 0);
+    EXPECT_EQ(util_clean_dir(set.c_str()), -1);
+    EXPECT_EQ(std::string(log_last_message()),
+              "[general] error cleaning directory " + set + " (Not a directory)");
+    EXPECT_EQ(util_remove_dir(set.c_str()), 0);
+    EXPECT_FALSE(there(set));
+    EXPECT_EQ(testkit::read_file(tmp / "other/keep"), "keep");
+
+    // A tree goes whole, its links as links; then it counts as removed.
+    testkit::write_file(set + "/sub/file", "x");
+    ASSERT_EQ(symlink((tmp / "other").c_str(), (set + "/sub/link").c_str()), 0);
+    EXPECT_EQ(util_remove_dir(set.c_str()), 0);
+    EXPECT_FALSE(there(set));
+    EXPECT_EQ(testkit::read_file(tmp / "other/keep"), "keep");
+    EXPECT_EQ(util_remove_dir(set.c_str()), 0);
+}
+
 // A listing that breaks off leaves entries behind: never a success.
 TEST(UtilCleanDir, AListingThatBreaksOffIsAnError) {
     if (!testkit::fuse_mounts_allowed())

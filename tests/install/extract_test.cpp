@@ -243,6 +243,39 @@ TEST_F(Extract, AnExtractionThatDoesNotCompleteLeavesNothingAndTheNextOneWorks) 
     }
 }
 
+// The set's directory replaced by a link (by the archive, or by anyone who
+// may write the temporary directory): the removal takes the link, never
+// what it leads to.
+TEST_F(Extract, ASetSwappedForALinkIsRemovedAsALink) {
+    const std::string other = tmp_ / "other";
+    const std::string swap = "#!/bin/sh\nrm -rf \"$3\" && ln -s '" + other + "' \"$3\"\n";
+    struct swap_case {
+        const char *name;
+        std::string rest;
+        op_result_t result;
+    };
+    const swap_case cases[] = {
+        {"exit 3", "exit 3\n", OP_ERROR},
+        {"cancelled", "touch \"$0.ready\"\nwhile :; do sleep 1; done\n", OP_CANCELLED},
+    };
+    for (const swap_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::write_file(other + "/keep", "keep");
+        testkit::remove_tree(archive_path() + ".ready");
+        write_archive(swap + c.rest);
+        std::thread terminate;
+        if (c.result == OP_CANCELLED)
+            terminate = terminate_when_ready();
+        extract_expecting(c.result);
+        if (terminate.joinable())
+            terminate.join();
+        g_terminate_requested = 0;
+        EXPECT_EQ(testkit::read_file(other + "/keep"), "keep");
+        EXPECT_EQ(sets_left(), std::vector<std::string>{});
+        EXPECT_STREQ(ctx_->extract_dir, "");
+    }
+}
+
 TEST_F(Extract, AnExtractionThatFilledTheDiskGivesItsRoomBack) {
     // 4 MiB of temporary directory: the failed set filled it, the next
     // takes 3 MiB.

@@ -1,6 +1,6 @@
-// The settings screen's save as a user other than root, in tmux: a
-// configuration file that its owner made read-only is kept, and the error
-// dialog says why.
+// The configuration file in tmux: the settings screen's save as a user
+// other than root keeps a file that its owner made read-only, and the error
+// dialog says why; a pipe in the file's place keeps no screen waiting.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +46,19 @@ TEST(SettingsSaveWalkTest, AReadOnlyFileOfItsOwnerIsKeptAndTheReasonShown) {
     ASSERT_TRUE(w.quit("y"));
     EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
     EXPECT_EQ(w.conf(), before);
+}
+
+TEST(SettingsSaveWalkTest, APipeInPlaceOfTheFileIsRefusedAndTheWelcomeShows) {
+    const std::string in_place = "rm \"$HOME/calivane/conf\" && mkfifo \"$HOME/pipe\" && "
+                                 "ln -s ../pipe \"$HOME/calivane/conf\" && exec \"$0\"";
+    WizardSession w("", 80, 25, {}, {"/bin/sh", "-c", in_place, testkit::program_path()});
+    ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
+    EXPECT_NE(w.log().find("[config] error opening file " + w.conf_path() +
+                           " (not a regular file)\n"),
+              std::string::npos)
+        << w.log();
+    ASSERT_TRUE(w.quit("y"));
+    EXPECT_EQ(w.tmux().wait_exit(), 0) << w.screen();
 }
 
 }  // namespace

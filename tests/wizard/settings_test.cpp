@@ -2,6 +2,7 @@
 // shows, stores and saves.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,37 @@ TEST_F(SettingsTest, SaveWhatWasTypedIntoTheFile) {
               "TEMPORARY_DIR = " + home_ / "new/tmp" + "\n");
     EXPECT_EQ(testkit::file_mode(ctx_->conf_path), 0600);
     EXPECT_TRUE(testkit::exists(home_ / "new/downloads"));
+}
+
+TEST_F(SettingsTest, ADirectoryIsStoredAsThePathItsTrimmedTextResolvesTo) {
+    // Relative to where the program started; what the field held after it
+    // is not part of the name.
+    ASSERT_EQ(chdir(home_.path().c_str()), 0);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(home_.path().c_str(), real), nullptr);
+    ASSERT_EQ(symlink(real, (home_ / "via-link").c_str()), 0);
+    struct directory_case {
+        const char *held;
+        std::string stored;
+    };
+    const directory_case cases[] = {
+        {"reldl \t", std::string(real) + "/reldl"},
+        {"via-link/t/u/ ", std::string(real) + "/t/u"},
+    };
+    testing::internal::CaptureStderr();
+    for (const directory_case &c : cases) {
+        SCOPED_TRACE(c.held);
+        ctx_set_field(ctx_->temp_dir, c.held);
+        tui_form_t *form = scr_settings_create(ctx_.get());
+        ASSERT_NE(form, nullptr);
+        key(KEY_ENTER);
+        EXPECT_EQ(run(form, scr_settings_handle_key), SCR_BACK);
+        EXPECT_EQ(std::string(ctx_->temp_dir), c.stored);
+        EXPECT_TRUE(testkit::exists(c.stored));
+    }
+    // Standard error would land in the middle of the screen.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(chdir("/"), 0);
 }
 
 TEST_F(SettingsTest, AnEmptiedProxyIsTurnedOffAndLeftOutOfTheFile) {
