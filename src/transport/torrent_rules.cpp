@@ -231,10 +231,18 @@ bool torrent_source_failed(torrent_sources_t *s, torrent_source_t which,
 }
 
 void torrent_payload_arrived(torrent_sources_t *s) {
+    s->peer_retries = 0;
     for (const auto &[url, failures] : s->webseed_retries)
         if (failures > TORRENT_PEER_RETRIES && s->failed_webseeds.erase(url) > 0)
             ++s->webseeds_left;
     s->webseed_retries.clear();
+}
+
+void torrent_status_polled(torrent_sources_t *s, int64_t payload_received) {
+    if (payload_received > s->payload_seen) {
+        s->payload_seen = payload_received;
+        torrent_payload_arrived(s);
+    }
 }
 
 torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_sources_t *sources,

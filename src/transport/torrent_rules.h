@@ -4,6 +4,7 @@
 // derives. No library types here, so tables of cases can test them.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <set>
@@ -53,7 +54,7 @@ constexpr int TORRENT_V2 = 2;
 struct torrent_sources_t {
     int trackers_left;
     int webseeds_left;
-    int peer_retries;
+    int peer_retries;  // re-announces for peers that can't be reached, since payload arrived
     bool completed;         // finished and verified: only a file error can fail it now
     int announce_versions;  // TORRENT_V1 and/or TORRENT_V2
     // URL: listen address: the versions that failed from there.
@@ -62,6 +63,7 @@ struct torrent_sources_t {
     std::set<std::string> failed_webseeds;
     // URL: connections that could not be made since payload last arrived.
     std::map<std::string, int> webseed_retries;
+    int64_t payload_seen;  // payload bytes received at the last status poll
 };
 
 // What to do about one alert.
@@ -88,9 +90,17 @@ torrent_verdict_t torrent_translate(const torrent_alert_t &alert, torrent_source
 bool torrent_source_failed(torrent_sources_t *sources, torrent_source_t which,
                            const torrent_alert_t &alert);
 
-// Payload has arrived since the last call: the web seeds that could not be
-// reached start their count again, and those it used up are sources again.
+// Payload has arrived since the last call: the failed connections, to peers
+// and to web seeds, start their count again, and the web seeds they used up
+// are sources again.
 void torrent_payload_arrived(torrent_sources_t *sources);
+
+// A status poll found payload_received bytes of payload received in all:
+// when that is more than before, payload has arrived. Nothing else a poll
+// finds (the torrent downloading, its peers) resets a count: the library
+// tries a peer that can't be reached again about once a minute, and the
+// status is polled every second.
+void torrent_status_polled(torrent_sources_t *sources, int64_t payload_received);
 
 // The proxy setting as the session takes it.
 struct torrent_proxy_t {

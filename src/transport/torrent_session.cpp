@@ -62,7 +62,6 @@ struct active_torrent_t {
     bool resume_pending = false;
     std::chrono::steady_clock::time_point resume_asked;
     bool disk_full = false;
-    int64_t payload_seen = 0;  // payload bytes received when last looked
 };
 
 active_torrent_t g_active;
@@ -237,7 +236,8 @@ void count_sources(const lt::torrent_info &ti, torrent_sources_t *s) {
                            .failed_trackers = {},
                            .used_up_trackers = {},
                            .failed_webseeds = {},
-                           .webseed_retries = {}};
+                           .webseed_retries = {},
+                           .payload_seen = 0};
 }
 
 torrent_state_t map_state(const lt::torrent_status &st, float *progress) {
@@ -248,14 +248,12 @@ torrent_state_t map_state(const lt::torrent_status &st, float *progress) {
     case ls::checking_resume_data:
         return TORRENT_CHECKING;
     case ls::downloading_metadata:
-        g_active.sources.peer_retries = 0;
         return TORRENT_METADATA;
     case ls::downloading:
         // Before any tracker has answered and while no peer is connected,
         // the torrent is still looking for its sources.
         if (st.current_tracker.empty() && st.num_peers == 0 && g_active.sources.trackers_left > 0)
             return TORRENT_CONNECTING;
-        g_active.sources.peer_retries = 0;
         return TORRENT_DOWNLOADING;
     default:
         *progress = 0;
@@ -360,10 +358,8 @@ int torrent_get_status(float *progress, torrent_state_t *state, torrent_stats_t 
         p = 1.0f;
     else if (g_active.state != TORRENT_IDLE && have_status)
         g_active.state = map_state(st, &p);
-    if (have_status && st.total_payload_download > g_active.payload_seen) {
-        g_active.payload_seen = st.total_payload_download;
-        torrent_payload_arrived(&g_active.sources);
-    }
+    if (have_status)
+        torrent_status_polled(&g_active.sources, st.total_payload_download);
     if (progress != nullptr)
         *progress = p;
     if (stats != nullptr) {

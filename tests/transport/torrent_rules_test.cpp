@@ -33,7 +33,8 @@ torrent_alert_t tracker(torrent_alert_kind_t kind, const std::string &endpoint,
 torrent_sources_t sources(int trackers, int webseeds, int versions = TORRENT_V1) {
     return {.trackers_left = trackers, .webseeds_left = webseeds, .peer_retries = 0,
             .completed = false, .announce_versions = versions, .failed_trackers = {},
-            .used_up_trackers = {}, .failed_webseeds = {}, .webseed_retries = {}};
+            .used_up_trackers = {}, .failed_webseeds = {}, .webseed_retries = {},
+            .payload_seen = 0};
 }
 
 // One alert of a scenario, at a time, and what it must give.
@@ -266,6 +267,41 @@ TEST(TorrentRules, TenReannouncesForFailedPeerConnectionsThenGiveUp) {
         steps.push_back({refused, 1, TORRENT_EVENT_NONE, true});
     steps.push_back({refused, 1, TORRENT_EVENT_PEERS_UNREACHABLE, false});
     play(sources(1, 0), 0, steps);
+}
+
+// The library tries a refused peer again about once a minute, while the
+// download loop polls the status every second and finds the torrent
+// downloading: the polls between two refusals are no reason to count again.
+TEST(TorrentRules, RefusedPeersAreGivenUpOnThoughTheStatusPollsFindTheTorrentDownloading) {
+    const auto refused = alert(TORRENT_ALERT_PEER_FAILED, "", 0, true);
+    struct Case {
+        const char *name;
+        int payload_before;  // the refusal that payload arrives before; 0: none
+        int gives_up_at;     // the refusal that gives up
+    };
+    const Case cases[] = {
+        {"nothing arrives: the eleventh refusal gives up", 0, 11},
+        {"payload arriving starts the count again", 6, 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        torrent_sources_t s = sources(1, 0);
+        time_t since = 0;
+        int64_t payload = 0;
+        for (int i = 1; i <= c.gives_up_at; ++i) {
+            const time_t minute = 60 * static_cast<time_t>(i);
+            for (time_t second = minute - 59; second < minute; ++second) {
+                if (i == c.payload_before && second == minute - 30)
+                    payload += 16384;
+                torrent_status_polled(&s, payload);
+            }
+            torrent_verdict_t v = torrent_translate(refused, &s, &since, minute);
+            const bool last = i == c.gives_up_at;
+            EXPECT_EQ(v.event, last ? TORRENT_EVENT_PEERS_UNREACHABLE : TORRENT_EVENT_NONE)
+                << "refusal " << i;
+            EXPECT_EQ(v.reannounce, !last) << "refusal " << i;
+        }
+    }
 }
 
 TEST(TorrentRules, AListenFailureEndsTheDownloadOnlyWhenNothingListens) {

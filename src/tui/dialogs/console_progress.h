@@ -9,6 +9,8 @@
 #pragma once
 
 #include <csignal>
+#include <string>
+#include <string_view>
 
 constexpr int UI_CONSOLE_MAX_WIDTH = 90;
 constexpr int UI_CONSOLE_DEFAULT_WIDTH = 20;
@@ -28,3 +30,10 @@ void ui_console_line_begin(const char *prefix);
 void ui_console_line_update(const char *text);
 // Ends the line with a newline and gives SIGWINCH back to its former handler.
 void ui_console_line_end();
+
+// What an update writes after its carriage return: the prefix, ":", blanks
+// and the text, width columns wide (measured in columns). on_terminal: the
+// width was measured from a terminal, so the prefix's end, then the text's,
+// is cut where both would not fit; otherwise both are kept whole.
+std::string ui_console_line_text(std::string_view prefix, std::string_view text, int width,
+                                 bool on_terminal);
