@@ -260,7 +260,9 @@ TEST(DrawingStopTest, AStopWhileTheCancelledArchiveIsAwaitedStopsAtOnce) {
     testkit::write_file(home / "calivane/download/Linux/x86_64/calivane.sfx",
                         "#!/bin/sh\n"
                         "trap 'echo > " + trapped + "' TRAP\n"
-                        "while :; do printf 'Progress: 50%%\\r'; sleep 0.1; done\n",
+                        "while :; do printf 'Progress: 50%%\\r'\n"
+                        "    (trap '' TRAP; exec sleep 0.1)\n"
+                        "done\n",
                         0755);
     DemoOnPty demo(home.path());
     ASSERT_TRUE(demo.started());
