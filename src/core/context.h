@@ -151,11 +151,8 @@ int ctx_init_signals();
 int ctx_set_sigwinch();
 void ctx_on_sigwinch(int sig);
 // Ctrl-Z in the wizard: the program's own handler, which only raises
-// g_stop_pending (installed before curses starts, curses then neither
-// installs its own nor sets SIGTSTP aside while it draws, which would lose a
-// stop). The key reader and the transfer and extraction loops act on it
-// (tui_take_stop). Nothing when SIGTSTP is ignored: whoever started the
-// program asked for that.
+// g_stop_pending; nothing when SIGTSTP is ignored. Who acts on the flag, and
+// how: the rules of stops, src/tui/stops.h.
 int ctx_set_sigtstp();
 void ctx_on_sigtstp(int sig);
 // Stops the process by SIGTSTP's default action, as a job that a shell

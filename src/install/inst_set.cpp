@@ -53,10 +53,12 @@ bool group_runs(pid_t group) {
 }
 
 // Reaps the leader while it is our child; true once nothing of the group
-// runs, false when the limit has passed first.
+// runs, false when the limit has passed first. The wait can last the whole
+// grace: a stop that comes meanwhile is taken at once.
 bool group_gone_within(pid_t group, std::chrono::steady_clock::duration limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
+        transfer_follow_stop();
         while (waitpid(group, nullptr, WNOHANG) < 0 && errno == EINTR) {
         }
         if (!group_runs(group))

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "tui/stops.h"
 #include "tui/widget.h"
 
 // A typed character that is not one byte (code 256 and above) comes back
@@ -67,15 +68,6 @@ int tui_route_mouse(tui_widget_t *widget, int y, int x, mmask_t state);
 // never call it: the loops that poll so watch the flag themselves and end
 // their work first. None (the default): the flag changes nothing here.
 void tui_set_terminate_hook(void (*hook)());
-
-// Acts on a Ctrl-Z that the program's handler noted (ctx_set_sigtstp): the
-// terminal given back as endwin gives it, the program stopped by SIGTSTP's
-// default action, and once it is continued its terminal modes and keypad
-// mode set again before the screen is drawn again whole; keys typed
-// meanwhile stay for the next read. The key reader calls it before every
-// read, the transfer and extraction loops after every wait. False when no
-// stop was noted.
-bool tui_take_stop();
 
 // The terminal whose size a resize reads: standard output unless curses was
 // started on another terminal.

@@ -1,8 +1,12 @@
-// Ctrl-Z and the shell's fg while curses runs the screen: the stop that the
-// program's handler noted is taken here, between two draws, never inside
-// one.
+// Ctrl-Z and the shell's fg or bg while curses runs the screen (the rules:
+// stops.h): the stop that the program's handler noted is taken here,
+// between two draws, never inside one.
+#include <pthread.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "core/context.h"
@@ -26,6 +30,55 @@ void keypad_on() {
     }
 }
 
+// Another process group has the terminal: its shell took it back. On a
+// terminal that is not the program's controlling one (tcgetpgrp fails)
+// there is no job to be in the background of.
+bool in_background() {
+    const pid_t foreground = tcgetpgrp(tui_terminal_fd());
+    return foreground > 0 && foreground != getpgrp();
+}
+
+// SIGTTOU blocked while the scope lasts: from the background, setting the
+// terminal's modes and writing to it then go through instead of stopping
+// the program.
+class ttou_blocked {
+public:
+    ttou_blocked() {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &only, &saved_);
+    }
+    ~ttou_blocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    ttou_blocked(const ttou_blocked &) = delete;
+    ttou_blocked &operator=(const ttou_blocked &) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+// The terminal given back. From the background (its shell has taken the
+// terminal already) the modes there are the shell's: they are not the
+// program's to keep, and they stay as the shell set them.
+void give_terminal_back() {
+    const ttou_blocked blocked;
+    if (in_background())
+        def_shell_mode();
+    else
+        def_prog_mode();
+    endwin();
+}
+
+// Continued into the background (bg): a touch of the terminal that changes
+// nothing, which stops the program by SIGTTOU until it is the foreground
+// job again, before it reads the shell's modes or draws.
+void wait_for_the_terminal() {
+    if (!in_background())
+        return;
+    while (tcdrain(tui_terminal_fd()) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 bool tui_take_stop() {
@@ -33,13 +86,11 @@ bool tui_take_stop() {
         return false;
     g_stop_pending = 0;
     const bool screen = stdscr != nullptr && !isendwin();
-    if (screen) {
-        // The modes as they are now are the ones to come back to.
-        def_prog_mode();
-        endwin();
-    }
+    if (screen)
+        give_terminal_back();
     ctx_stop_by_default();
     if (screen) {
+        wait_for_the_terminal();
         // What the shell leaves on the terminal is what the end gives back.
         def_shell_mode();
         // Before anything is drawn: a key typed once the screen shows is

@@ -3,7 +3,8 @@
 // as fast as it can, on a pseudo-terminal. Every stop stops the program, the
 // terminal given back first; after every continue the program's terminal
 // modes are set before anything is drawn, the screen is drawn whole, and a
-// key typed while the program was stopped is taken.
+// key typed while the program was stopped is taken. And a stop while the
+// program waits for a cancelled archive to end.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -245,6 +246,38 @@ TEST(DrawingStopTest, EveryStopWhileTheDialogIsDrawnStopsAndEveryContinueDrawsIt
 
     // Tab makes Yes current, Enter cancels.
     demo.type("\t\r");
+    ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, "cancelled"); }));
+    demo.type("q");
+    EXPECT_EQ(demo.wait_exit(), CANCELLED);
+}
+
+// After a cancel the program waits for the archive's group to end, up to
+// its grace when the group outlives SIGTRAP: a stop in that wait stops it
+// at once, and once continued the cancel ends as it would have.
+TEST(DrawingStopTest, AStopWhileTheCancelledArchiveIsAwaitedStopsAtOnce) {
+    testkit::TempDir home;
+    const std::string trapped = home / "trapped";
+    testkit::write_file(home / "calivane/download/Linux/x86_64/calivane.sfx",
+                        "#!/bin/sh\n"
+                        "trap 'echo > " + trapped + "' TRAP\n"
+                        "while :; do printf 'Progress: 50%%\\r'\n"
+                        "    (trap '' TRAP; exec sleep 0.1)\n"
+                        "done\n",
+                        0755);
+    DemoOnPty demo(home.path());
+    ASSERT_TRUE(demo.started());
+    ASSERT_TRUE(demo.wait_output(drawn_whole)) << demo.output();
+    demo.type("\r");
+    ASSERT_TRUE(demo.wait_output([](const std::string &s) {
+        return holds(s, "Cancel extraction?");
+    })) << demo.output();
+    // Tab makes Yes current, Enter cancels; the archive is sent SIGTRAP and
+    // goes on.
+    demo.type("\t\r");
+    ASSERT_TRUE(demo.wait_output([&](const std::string &) { return testkit::exists(trapped); }));
+    demo.signal(SIGTSTP);
+    EXPECT_TRUE(demo.wait_stopped(1s)) << "the stop waited for the archive's group";
+    demo.signal(SIGCONT);
     ASSERT_TRUE(demo.wait_output([](const std::string &s) { return holds(s, "cancelled"); }));
     demo.type("q");
     EXPECT_EQ(demo.wait_exit(), CANCELLED);
