@@ -267,10 +267,7 @@ int tui_list_click_item(const tui_list_widget_t *list, int x, int y, int right_c
 }
 
 void tui_list_redraw_form(tui_list_widget_t *list) {
-    if (list->form == nullptr)
-        return;
-    tui_form_erase(list->form);
-    tui_form_refresh(list->form);
+    tui_form_repaint(list->form);
 }
 
 void tui_list_draw_slot(tui_widget_t *widget, int) {

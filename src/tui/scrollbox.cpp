@@ -306,8 +306,7 @@ int tui_scrollbox_handle_key(tui_widget_t *widget, int key) {
         return key == 27 ? 0 : 1;
     }
     if (key == 12) {
-        tui_form_erase(box->form);
-        tui_form_refresh(box->form);
+        tui_form_repaint(box->form);
     } else if (tui_view_move_t move = tui_line_view_key_move(key); move != TUI_VIEW_NO_MOVE) {
         if (!tui_line_view_move(&box->view, move))
             tui_beep();
