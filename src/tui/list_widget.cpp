@@ -332,3 +332,15 @@ void tui_list_release(tui_list_widget_t *list) {
     tui_clear_bindings(list->ops->kind, list);
     tui_form_unregister(list->ops->kind, list);
 }
+
+void tui_list_keep_view_slot(const tui_widget_t *widget, tui_widget_view_t *view) {
+    const auto *list = static_cast<const tui_list_widget_t *>(widget);
+    view->current = list->current_item;
+    view->top = list->top_item;
+    view->left = list->left_offset;
+}
+
+void tui_list_show_view_slot(tui_widget_t *widget, const tui_widget_view_t &view) {
+    if (tui_list_widget_t *list = live_list(widget))
+        tui_list_view_show(list, view.top, view.current, view.left);
+}
