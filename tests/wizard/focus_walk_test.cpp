@@ -128,10 +128,11 @@ std::string state_letter(int pid) {
                : "";
 }
 
-// Ctrl-Z on the versions screen, the terminal resized while the job is
-// stopped, then fg with a Tab typed before it: the Tab moves the focus to Quit, and
-// the screen rebuilt for the new size keeps it there, so that Space asks
-// whether to exit.
+// Ctrl-Z on the versions screen, a Tab typed while the job is stopped, fg,
+// and the terminal's new size coming to the program only after it (as a
+// resize made while the job was stopped reaches it when the terminal tells
+// it late): the Tab moves the focus to Quit, and the screen rebuilt for the
+// new size keeps it there, so that Space asks whether to exit.
 TEST(FocusWalkTest, ATabRightAfterFgOverAResizeIsKept) {
     testkit::FixtureRepo repo(index_only());
     testkit::TempDir dir;
@@ -151,7 +152,6 @@ TEST(FocusWalkTest, ATabRightAfterFgOverAResizeIsKept) {
         ASSERT_TRUE(testkit::poll_until([&] { return state_letter(program) == "T"; },
                                         std::chrono::seconds(10)))
             << w.screen();
-        w.tmux().resize(columns, rows);
         // Typed before the shell reads fg: it waits for the program.
         w.keys({"Tab"});
         ASSERT_TRUE(testkit::poll_until(
@@ -163,6 +163,9 @@ TEST(FocusWalkTest, ATabRightAfterFgOverAResizeIsKept) {
                 return written;
             },
             std::chrono::seconds(10)));
+        // The new size reaches the program once it runs again, after the
+        // Tab that waited for it, as a terminal that tells it late does.
+        w.tmux().resize(columns, rows);
         ASSERT_TRUE(w.wait_until([&](const std::string &s) {
             return help_line_at_bottom(s, static_cast<size_t>(rows)) &&
                    s.find(VERSIONS) != std::string::npos;
