@@ -91,6 +91,8 @@ const tui_widget_ops_t TUI_BUTTONGROUP_OPS = tui_kind_ops({
     .destroy = tui_button_group_destroy,
     .set_background = tui_button_group_set_background,
     .focus_enter = tui_button_group_focus_enter,
+    .keep_view = tui_button_group_keep_view,
+    .show_view = tui_button_group_show_view,
 });
 
 tui_button_group_t::~tui_button_group_t() { std::free(column_widths); }
@@ -272,4 +274,12 @@ void tui_button_group_set_background(tui_widget_t *widget, chtype attr) {
 void tui_button_group_focus_enter(tui_widget_t *widget, tui_focus_entry_t entry) {
     if (tui_button_group_t *group = self(widget))
         group->current_button = entry == TUI_ENTER_LAST ? group->button_count - 1 : 0;
+}
+
+void tui_button_group_keep_view(const tui_widget_t *widget, tui_widget_view_t *view) {
+    view->current = static_cast<const tui_button_group_t *>(widget)->current_button;
+}
+
+void tui_button_group_show_view(tui_widget_t *widget, const tui_widget_view_t &view) {
+    tui_button_group_set_current(self(widget), view.current);
 }

@@ -57,6 +57,9 @@ void tui_button_group_erase(tui_widget_t *widget);
 void tui_button_group_move(tui_widget_t *widget, int x, int y, int relative, int refresh);
 // 1 when a button was chosen (result_value its index), else 0.
 int tui_button_group_handle_key(tui_widget_t *widget, int key);
+// The current button.
+void tui_button_group_keep_view(const tui_widget_t *widget, tui_widget_view_t *view);
+void tui_button_group_show_view(tui_widget_t *widget, const tui_widget_view_t &view);
 void tui_button_group_focus(tui_widget_t *widget);
 void tui_button_group_unfocus(tui_widget_t *widget);
 void tui_button_group_save_result(tui_widget_t *widget);

@@ -162,8 +162,7 @@ int tui_button_keys_handle(tui_widget_t *widget, tui_exit_reason_t *exit_copy, i
     } else if (action == TUI_BUTTON_BEEP) {
         tui_beep();
     } else if (action == TUI_BUTTON_REDRAW_FORM) {
-        tui_form_erase(widget->form);
-        tui_form_refresh(widget->form);
+        tui_form_repaint(widget->form);
     }
     tui_key_end(widget, key);
     return settle(widget, exit_copy, keys);

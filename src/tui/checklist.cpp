@@ -102,6 +102,8 @@ const tui_widget_ops_t TUI_CHECKLIST_OPS = tui_kind_ops({
     .destroy = tui_checklist_destroy,
     .set_background = tui_checklist_set_background,
     .focus_enter = nullptr,
+    .keep_view = tui_list_keep_view_slot,
+    .show_view = tui_list_show_view_slot,
 });
 
 tui_checklist_t *tui_checklist_create(tui_form_t *form, int x, int y, int scrollbar_position,

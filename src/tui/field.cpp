@@ -97,6 +97,8 @@ const tui_widget_ops_t TUI_FIELD_OPS = tui_kind_ops({
     .load_result = tui_field_load_result,
     .destroy = tui_field_destroy,
     .set_background = tui_field_set_background,
+    .keep_view = tui_field_keep_view,
+    .show_view = tui_field_show_view,
 });
 
 tui_field_t::~tui_field_t() {
@@ -330,4 +332,25 @@ void tui_field_default_filter(tui_widget_t *widget, int key) {
                  }) != TUI_EDIT_DONE)
         tui_beep();
     tui_field_draw_text(field);
+}
+
+void tui_field_keep_view(const tui_widget_t *widget, tui_widget_view_t *view) {
+    const auto *field = static_cast<const tui_field_t *>(widget);
+    view->text = field->text != nullptr ? field->text : "";
+    view->left = field->left_char;
+    view->column = field->cursor_column;
+}
+
+void tui_field_show_view(tui_widget_t *widget, const tui_widget_view_t &view) {
+    tui_field_t *field = self(widget);
+    tui_field_set_text(field, view.text.c_str());
+    // The same scroll and cursor where the text came back whole in as many
+    // columns; else the cursor stays after the text.
+    tui_line_edit_t line = line_of(field);
+    line.left = view.left;
+    line.column = view.column;
+    const int length = tui_text_length(field->text);
+    if (field->text == view.text && view.column >= 0 && view.column < field->shown_width &&
+        view.left >= 0 && view.left <= length && tui_line_cursor(&line) <= length)
+        keep(field, line);
 }

@@ -70,6 +70,9 @@ void tui_field_save_result(tui_widget_t *field);
 void tui_field_load_result(tui_widget_t *field);
 void tui_field_destroy(tui_widget_t *field);
 void tui_field_set_background(tui_widget_t *field, chtype attr);
+// The text typed, its scroll and the cursor.
+void tui_field_keep_view(const tui_widget_t *field, tui_widget_view_t *view);
+void tui_field_show_view(tui_widget_t *field, const tui_widget_view_t &view);
 
 // Setters and getters; none of them draws but tui_field_set_text_attr. The
 // maximum never exceeds the one given at creation (the buffer's size).

@@ -244,6 +244,16 @@ void tui_form_erase(tui_form_t *form) {
         tui_refresh(form->window);
 }
 
+void tui_repaint_terminal() { wrefresh(curscr); }
+
+void tui_form_repaint(tui_form_t *form) {
+    if (form == nullptr)
+        return;
+    tui_form_erase(form);
+    tui_form_refresh(form);
+    tui_repaint_terminal();
+}
+
 void tui_form_save_results(tui_form_t *form) { each_widget(form, &tui_widget_ops_t::save_result); }
 
 void tui_form_load_results(tui_form_t *form) { each_widget(form, &tui_widget_ops_t::load_result); }

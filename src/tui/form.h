@@ -70,6 +70,12 @@ void tui_window_refresh(WINDOW *window);
 void tui_form_refresh(tui_form_t *form);
 void tui_form_draw(tui_form_t *form);
 void tui_form_erase(tui_form_t *form);
+// The whole terminal painted anew from what curses holds, every cell: what
+// was written to it behind curses' back (a kernel message on a console) goes.
+void tui_repaint_terminal();
+// Ctrl-L of every kind: the form erased and drawn again, then the terminal
+// painted anew.
+void tui_form_repaint(tui_form_t *form);
 
 // Focus. The walks change focus_index (and reset the widget they land on
 // through its focus_enter slot) but call no focus slot.

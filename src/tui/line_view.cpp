@@ -148,3 +148,9 @@ void tui_line_view_clamp(tui_line_view_t *view) {
     view->top_line = std::clamp(view->top_line, 0, std::max(0, view->max_top_line));
     view->left_offset = std::clamp(view->left_offset, 0, std::max(0, view->max_left_offset));
 }
+
+void tui_line_view_show(tui_line_view_t *view, int top, int left) {
+    view->top_line = top;
+    view->left_offset = left;
+    tui_line_view_clamp(view);
+}

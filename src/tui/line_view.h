@@ -52,3 +52,5 @@ int tui_line_view_move(tui_line_view_t *view, tui_view_move_t move);
 
 // Puts the top line and the left offset back within their limits.
 void tui_line_view_clamp(tui_line_view_t *view);
+// The view scrolled as it stood (top line, left offset), within the limits.
+void tui_line_view_show(tui_line_view_t *view, int top, int left);

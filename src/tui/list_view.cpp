@@ -156,6 +156,14 @@ void tui_list_view_set_current(tui_list_view_t *view, int index) {
     }
 }
 
+void tui_list_view_show(tui_list_view_t *view, int top, int current, int left) {
+    tui_list_view_set_current(view, current);
+    top = std::clamp(top, 0, view->max_top_item);
+    if (view->current_item >= top && view->current_item < top + shown_rows(view))
+        place(view, top, view->current_item);
+    view->left_offset = std::clamp(left, 0, view->max_left_offset);
+}
+
 int tui_list_view_page_step(const tui_list_view_t *view) {
     return std::max(view->view_rows - 1, 1);
 }

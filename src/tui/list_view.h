@@ -43,6 +43,10 @@ void tui_list_view_setup(tui_list_view_t *view, int item_count, int rows);
 // the last the last item at the bottom; an item already on a row stays on
 // it; any other item is scrolled to the top row as far as the list goes.
 void tui_list_view_set_current(tui_list_view_t *view, int index);
+// The view as it stood (top item, current item, left offset), as far as the
+// list still has them: the current item, shown, and the top row the user
+// had scrolled to where it still shows it.
+void tui_list_view_show(tui_list_view_t *view, int top, int current, int left);
 void tui_list_view_home(tui_list_view_t *view);
 void tui_list_view_end(tui_list_view_t *view);
 

@@ -267,10 +267,7 @@ int tui_list_click_item(const tui_list_widget_t *list, int x, int y, int right_c
 }
 
 void tui_list_redraw_form(tui_list_widget_t *list) {
-    if (list->form == nullptr)
-        return;
-    tui_form_erase(list->form);
-    tui_form_refresh(list->form);
+    tui_form_repaint(list->form);
 }
 
 void tui_list_draw_slot(tui_widget_t *widget, int) {
@@ -334,4 +331,16 @@ void tui_list_release(tui_list_widget_t *list) {
     list->key_window = nullptr;
     tui_clear_bindings(list->ops->kind, list);
     tui_form_unregister(list->ops->kind, list);
+}
+
+void tui_list_keep_view_slot(const tui_widget_t *widget, tui_widget_view_t *view) {
+    const auto *list = static_cast<const tui_list_widget_t *>(widget);
+    view->current = list->current_item;
+    view->top = list->top_item;
+    view->left = list->left_offset;
+}
+
+void tui_list_show_view_slot(tui_widget_t *widget, const tui_widget_view_t &view) {
+    if (tui_list_widget_t *list = live_list(widget))
+        tui_list_view_show(list, view.top, view.current, view.left);
 }

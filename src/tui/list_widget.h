@@ -143,6 +143,10 @@ void tui_list_unfocus_slot(tui_widget_t *widget);
 // save_result and load_result: a list keeps its value itself.
 void tui_list_result_slot(tui_widget_t *widget);
 void tui_list_background_slot(tui_widget_t *widget, chtype attr);
+// The current item, the top row and the texts' offset; the selection and
+// the marks are the program's.
+void tui_list_keep_view_slot(const tui_widget_t *widget, tui_widget_view_t *view);
+void tui_list_show_view_slot(tui_widget_t *widget, const tui_widget_view_t &view);
 
 // The destroy slot's work: title, items and windows (bar, shadow, window)
 // freed, bindings cleared, the list unregistered from its form.

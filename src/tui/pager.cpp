@@ -92,6 +92,8 @@ const tui_widget_ops_t TUI_PAGER_OPS = tui_kind_ops({
     .load_result = tui_pager_load_result,
     .destroy = tui_pager_destroy,
     .set_background = tui_pager_set_background,
+    .keep_view = tui_pager_keep_view,
+    .show_view = tui_pager_show_view,
 });
 
 tui_pager_t *tui_pager_create(tui_form_t *form, int x, int y, int height, int width,
@@ -268,4 +270,15 @@ void tui_pager_destroy(tui_widget_t *widget) {
 void tui_pager_set_background(tui_widget_t *widget, chtype attr) {
     if (tui_pager_t *pager = self(widget))
         tui_frame_background({pager->window.get()}, attr);
+}
+
+void tui_pager_keep_view(const tui_widget_t *widget, tui_widget_view_t *view) {
+    const auto *pager = static_cast<const tui_pager_t *>(widget);
+    view->top = pager->view.top_line;
+    view->left = pager->view.left_offset;
+}
+
+void tui_pager_show_view(tui_widget_t *widget, const tui_widget_view_t &view) {
+    auto *pager = static_cast<tui_pager_t *>(widget);
+    tui_line_view_show(&pager->view, view.top, view.left);
 }

@@ -144,6 +144,9 @@ int tui_pager_on_mouse(tui_widget_t *widget, int x, int y, mmask_t state);
 void tui_pager_erase(tui_widget_t *widget);
 void tui_pager_move(tui_widget_t *widget, int x, int y, int relative, int refresh);
 int tui_pager_handle_key(tui_widget_t *widget, int key);  // takes no key: 0
+// The line on the first row and the columns scrolled off.
+void tui_pager_keep_view(const tui_widget_t *widget, tui_widget_view_t *view);
+void tui_pager_show_view(tui_widget_t *widget, const tui_widget_view_t &view);
 void tui_pager_focus(tui_widget_t *widget);
 void tui_pager_unfocus(tui_widget_t *widget);
 void tui_pager_save_result(tui_widget_t *widget);

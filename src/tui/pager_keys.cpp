@@ -129,8 +129,7 @@ outcome_t resized(tui_pager_t *pager, int) {
 }
 
 outcome_t redraw_form(tui_pager_t *pager, int) {
-    tui_form_erase(pager->form);
-    tui_form_refresh(pager->form);
+    tui_form_repaint(pager->form);
     return KEPT;
 }
 

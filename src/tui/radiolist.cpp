@@ -99,6 +99,8 @@ const tui_widget_ops_t TUI_RADIOLIST_OPS = tui_kind_ops({
     .destroy = tui_radiolist_destroy,
     .set_background = tui_radiolist_set_background,
     .focus_enter = tui_radiolist_focus_enter,
+    .keep_view = tui_list_keep_view_slot,
+    .show_view = tui_list_show_view_slot,
 });
 
 tui_radiolist_t *tui_radiolist_create(tui_form_t *form, int x, int y, int scrollbar_position,

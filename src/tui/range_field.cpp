@@ -130,8 +130,7 @@ T tui_range_field_key(tui_range_field_t<T> *widget, int key,
         } else if (key == KEY_LEFT || key == KEY_RIGHT) {
             own.set_edit_position(widget, widget->edit_position + (key == KEY_LEFT ? 1 : -1));
         } else if (key == 12) {
-            tui_form_erase(widget->form);
-            tui_form_refresh(widget->form);
+            tui_form_repaint(widget->form);
         } else if (widget->edit_position != 0) {
             if (!own.apply_edit(widget, key))
                 tui_beep();

@@ -67,6 +67,8 @@ const tui_widget_ops_t TUI_SCROLLBOX_OPS = tui_kind_ops({
     .load_result = tui_scrollbox_load_result,
     .destroy = tui_scrollbox_destroy,
     .set_background = tui_scrollbox_set_background,
+    .keep_view = tui_scrollbox_keep_view,
+    .show_view = tui_scrollbox_show_view,
 });
 
 tui_scrollbox_t *tui_scrollbox_create(tui_form_t *form, int x, int y, int height, int width,
@@ -306,8 +308,7 @@ int tui_scrollbox_handle_key(tui_widget_t *widget, int key) {
         return key == 27 ? 0 : 1;
     }
     if (key == 12) {
-        tui_form_erase(box->form);
-        tui_form_refresh(box->form);
+        tui_form_repaint(box->form);
     } else if (tui_view_move_t move = tui_line_view_key_move(key); move != TUI_VIEW_NO_MOVE) {
         if (!tui_line_view_move(&box->view, move))
             tui_beep();
@@ -344,4 +345,15 @@ void tui_scrollbox_destroy(tui_widget_t *widget) {
 void tui_scrollbox_set_background(tui_widget_t *widget, chtype attr) {
     if (tui_scrollbox_t *box = self(widget))
         tui_frame_background({box->window.get(), box->list_window.get()}, attr);
+}
+
+void tui_scrollbox_keep_view(const tui_widget_t *widget, tui_widget_view_t *view) {
+    const auto *box = static_cast<const tui_scrollbox_t *>(widget);
+    view->top = box->view.top_line;
+    view->left = box->view.left_offset;
+}
+
+void tui_scrollbox_show_view(tui_widget_t *widget, const tui_widget_view_t &view) {
+    auto *box = static_cast<tui_scrollbox_t *>(widget);
+    tui_line_view_show(&box->view, view.top, view.left);
 }

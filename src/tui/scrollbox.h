@@ -103,6 +103,9 @@ void tui_scrollbox_erase(tui_widget_t *widget);
 void tui_scrollbox_move(tui_widget_t *widget, int x, int y, int relative, int refresh);
 // 1 when Tab or Enter ended the box, else 0.
 int tui_scrollbox_handle_key(tui_widget_t *widget, int key);
+// The line on the first row and the columns scrolled off.
+void tui_scrollbox_keep_view(const tui_widget_t *widget, tui_widget_view_t *view);
+void tui_scrollbox_show_view(tui_widget_t *widget, const tui_widget_view_t &view);
 void tui_scrollbox_focus(tui_widget_t *widget);
 void tui_scrollbox_unfocus(tui_widget_t *widget);
 void tui_scrollbox_save_result(tui_widget_t *widget);

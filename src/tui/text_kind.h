@@ -49,10 +49,7 @@ tui_text_step_t tui_text_bell(Kind *) {
 // Ctrl-L: the whole form again.
 template <class Kind>
 tui_text_step_t tui_text_redraw_form(Kind *widget) {
-    if (widget->form != nullptr) {
-        tui_form_erase(widget->form);
-        tui_form_refresh(widget->form);
-    }
+    tui_form_repaint(widget->form);
     return TUI_TEXT_GO_ON;
 }
 

@@ -22,6 +22,7 @@ const traverse_key_t TRAVERSE_KEYS[] = {
     {.key = 12,  // Ctrl-L
      .act = [](tui_form_t *form, tui_widget_t *widget) {
          tui_form_refresh(form);
+         tui_repaint_terminal();
          tui_widget_take_focus(widget);
      }},
     {.key = 18,  // Ctrl-R

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <new>
+#include <string>
 #include <type_traits>
 
 #include "tui/curses.h"
@@ -72,6 +73,17 @@ union tui_result_t {
     float real;
 };
 
+// What the user has set on a widget and the widget shows: kept when its form
+// is made anew for another size of the terminal, and shown again by the
+// widget that takes its place there. Each kind fills what it has.
+struct tui_widget_view_t {
+    int current = 0;   // the current button or item
+    int top = 0;       // the item or line shown on the first row
+    int left = 0;      // columns of a list, characters of a field, scrolled off on the left
+    int column = 0;    // a field's cursor column
+    std::string text;  // a field's text as typed
+};
+
 // One constant table per kind, named after it (TUI_BUTTONGROUP_OPS, ...),
 // written with designated initializers in this order; a slot left out is
 // none (tui_kind_ops fills the shared ones). Callers reach a widget only
@@ -107,6 +119,11 @@ struct tui_widget_ops_t {
     // land on the widget (the button group and the radio list reset their
     // current button or item here). None for kinds that keep their state.
     void (*focus_enter)(tui_widget_t *widget, tui_focus_entry_t entry) = nullptr;
+    // Optional: the view the user set (tui/form_view.h), kept and shown
+    // again; none for kinds that show only what the program sets. show_view
+    // draws nothing.
+    void (*keep_view)(const tui_widget_t *widget, tui_widget_view_t *view) = nullptr;
+    void (*show_view)(tui_widget_t *widget, const tui_widget_view_t &view) = nullptr;
 };
 
 // The common header of every widget record.

@@ -10,6 +10,7 @@
 #include "core/util.h"
 #include "tui/dialogs/ui.h"
 #include "tui/form.h"
+#include "tui/form_view.h"
 #include "tui/input.h"
 #include "wizard/modal.h"
 #include "wizard/wizard.h"
@@ -123,9 +124,14 @@ screen_result_t reopen(tui_form_t *form) {
 // Runs one state's screen until a run ends otherwise than by a resize.
 screen_result_t run_state(const wizard_screen_t &entry, context_t *ctx) {
     bool rebuilt = false;
+    // What the user set on the screen before a resize: the rebuilt one
+    // shows it again, the focus included.
+    tui_form_view_t view;
     for (;;) {
         redraw_main();
         tui_form_t *form = entry.create(ctx);
+        if (form != nullptr)
+            tui_form_show_view(form, view);
         screen_result_t result = form != nullptr ? reopen(form) : SCR_NO_ROOM;
         if (result == SCR_NO_ROOM) {
             scr_screen_close(form);
@@ -140,6 +146,8 @@ screen_result_t run_state(const wizard_screen_t &entry, context_t *ctx) {
         }
         if (result == SCR_STAY)
             result = entry.run(form, ctx, g_main.form, entry.handler);
+        if (result == SCR_REBUILD)
+            view = tui_form_keep_view(form);
         scr_screen_close(form);
         // A run that ends while a dialog waits to be shown again ends once
         // the dialog is answered over the rebuilt screen.

@@ -5,6 +5,8 @@
 
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/sample_widget.h"
+// After every other header: its capability names are macros.
+#include <term.h>
 
 namespace {
 
@@ -265,6 +267,19 @@ TEST_F(FormTest, TraversalKeys) {
     screen.feed({18, 27, 9, KEY_F(10)});  // Ctrl-R reloads; Tab leaves the menu
     EXPECT_EQ(tui_form_traverse(form), 1);
     EXPECT_EQ(a->loads, 4);
+}
+
+// Ctrl-L in a traversal paints the whole terminal again: curses clears it
+// and writes every cell it holds.
+TEST_F(FormTest, TraversalCtrlLPaintsTheTerminalAgain) {
+    add();
+    tui_form_refresh(form);
+    const size_t before = screen.output().size();
+    screen.feed({12, KEY_F(10)});
+    EXPECT_EQ(tui_form_traverse(form), 1);
+    const char *clear = tigetstr("clear");
+    ASSERT_TRUE(clear != nullptr && clear != reinterpret_cast<char *>(-1));
+    EXPECT_NE(screen.output().find(clear, before), std::string::npos);
 }
 
 TEST_F(FormTest, TraversalWithoutAFocusableWidgetEndsAtOnce) {

@@ -216,3 +216,39 @@ TEST(ListViewTest, ToggleRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view put back on a list made anew (for another size of the terminal, or
+// with fewer items): the item that was current stays current and shown, on
+// the top row the user had scrolled to where that still shows it.
+TEST(ListViewTest, AViewPutBack) {
+    struct Case {
+        int items, rows;
+        int top, current, left;  // as kept
+        int want_top, want_current;
+        const char *what;
+    } cases[] = {
+        {20, 10, 5, 8, 0, 5, 8, "as it stood"},
+        {20, 10, 0, 0, 0, 0, 0, "at the start"},
+        {20, 10, 10, 19, 0, 10, 19, "at the end"},
+        {20, 10, 2, 15, 0, 10, 15, "a top that would hide the item: the item scrolled up"},
+        {12, 10, 5, 8, 0, 2, 8, "fewer items: the top at most the last top"},
+        {5, 10, 3, 9, 0, 0, 4, "the item gone: the last one"},
+        {20, 10, -3, -1, 0, 0, 0, "out of range below"},
+        {0, 10, 4, 4, 0, 0, 0, "no items"},
+    };
+    for (const Case &c : cases) {
+        tui_list_view_t view = view_of(c.items, c.rows);
+        tui_list_view_show(&view, c.top, c.current, c.left);
+        expect_place(view, c.want_top, c.want_current, c.what);
+    }
+    tui_list_view_t wide = view_of(20, 10);
+    tui_list_view_set_width(&wide, 50, 30);
+    tui_list_view_show(&wide, 0, 0, 7);
+    EXPECT_EQ(wide.left_offset, 7);
+    tui_list_view_show(&wide, 0, 0, 99);
+    EXPECT_EQ(wide.left_offset, wide.max_left_offset);
+}
+
+}  // namespace

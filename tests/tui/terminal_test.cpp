@@ -3,13 +3,17 @@
 // that every program a test starts runs in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <string>
 #include <vector>
 
+#include "fixtures/poll.h"
 #include "fixtures/testkit.h"
 #include "fixtures/tui/pty_screen.h"
 #include "fixtures/tui/tmux_session.h"
@@ -211,6 +215,43 @@ TEST(TerminalTest, EveryKindAnswersKeysAndAClick) {
 
     tmux.send_keys({"F10"});
     EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
+}
+
+// Ctrl-L on each kind, text written to the terminal behind the demo's back
+// first (as the kernel writes its messages on a console): the terminal is
+// painted again whole, as it was before the text.
+TEST(TerminalTest, CtrlLOnEveryKindPaintsTheWholeTerminalAgain) {
+    setlocale(LC_ALL, "C.UTF-8");
+    testkit::TmuxSession tmux({KR_TUI_DEMO, "kinds"}, 100, 34);
+    ASSERT_TRUE(tmux.wait_for("focus: buttons | key: none")) << tmux.capture();
+    // The screen without the status line, which names the last key.
+    auto widgets = [&] {
+        std::string shown;
+        for (const std::string &line : screen_lines(tmux.capture()))
+            if (line.find("focus: ") == std::string::npos)
+                shown += line + "\n";
+        return shown;
+    };
+    const std::string stray = "kernel: stray message";
+    const char *const kinds[] = {"buttons",   "field",     "slider",    "spinbox", "textarea",
+                                 "radiolist", "checklist", "scrollbox", "msgbox"};
+    for (const char *kind : kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(tmux.wait_for(std::string("focus: ") + kind)) << tmux.capture();
+        const std::string before = widgets();
+        const std::string tty = tmux.display("#{pane_tty}");
+        const int fd = open(tty.c_str(), O_WRONLY | O_NOCTTY);
+        ASSERT_GE(fd, 0) << tty;
+        const std::string text = "\r\n" + stray + "\r\n" + stray;
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+        ASSERT_TRUE(tmux.wait_for(stray)) << tmux.capture();
+        tmux.send_keys({"C-l"});
+        EXPECT_TRUE(testkit::poll_until([&] { return widgets() == before; },
+                                        std::chrono::seconds(10)))
+            << "before:\n" << before << "\nafter:\n" << tmux.capture();
+        tmux.send_keys({"Tab"});
+    }
 }
 
 }  // namespace

@@ -43,16 +43,17 @@ TEST(SettingsWalkTest, OkStoresTheSettingsInAFileForItsOwnerOnly) {
     EXPECT_NE(w.log().find("[config] saved configuration file " + w.conf_path()),
               std::string::npos);
 
-    // Back in the settings, typed text that a resize meets is gone, and
-    // Escape leaves without writing.
+    // Back in the settings, typed text that a resize meets stays in its
+    // field on the screen rebuilt, and Escape leaves without writing it.
     w.text("c");
     ASSERT_TRUE(w.wait_for(SETTINGS)) << w.screen();
     w.keys({"C-u"});
     w.text("http://typed.example");
     ASSERT_TRUE(w.wait_for("http://typed.example")) << w.screen();
     w.tmux().resize(100, 30);
-    ASSERT_TRUE(w.wait_for("Repository URL:         http://127.0.0.1:8080/cv")) << w.screen();
-    EXPECT_EQ(place_on_screen(w.screen(), "Repository URL:").x, 50 - 34 + 2) << w.screen();
+    ASSERT_TRUE(w.wait_until([](const std::string &s) {
+        return place_on_screen(s, "Repository URL:         http://typed.example.").x == 50 - 34 + 2;
+    })) << w.screen();
     w.keys({"Escape"});
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     EXPECT_NE(w.conf().find("REPOSITORY = http://127.0.0.1:8080/cv\n"), std::string::npos);

@@ -142,7 +142,9 @@ void walk_checks(const testkit::RepoOptions &options) {
     const int x = place_on_screen(w.screen(), "(*) Full").x;
     w.tmux().resize(100, 30);
     ASSERT_TRUE(poll_place("(*) Full", x + 10)) << w.screen();
-    // The rebuilt screen has the focus on its buttons: "b" goes back.
+    // The rebuilt screen keeps the focus where the click put it, on the
+    // list; Tab takes it to the buttons, where "b" goes back.
+    w.keys({"Tab"});
     w.text("b");
     ASSERT_TRUE(w.wait_for(WELCOME)) << w.screen();
     ASSERT_TRUE(w.quit("y"));

@@ -66,7 +66,8 @@ int next_key(progress_dialog_t *progress, tui_form_t *dialog) {
         tui_widget_t *focused = tui_form_get_focus(dialog);
         if (focused == nullptr)
             return -1;
-        tui_widget_take_focus(focused);
+        if (ui_progress_shown(dialog))
+            tui_widget_take_focus(focused);
         return waiting_key(focused);
     }
     question->ops->draw(question, question->boxed);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/log.h"
 #include "tui/dialogs/cancel_question.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/input.h"
@@ -33,15 +34,44 @@ std::vector<std::string> texts_of(const ptr_vector_t *messages) {
     return texts;
 }
 
-// The open question on top, else the focused widget shown focused.
+// The open question on top, else the focused widget shown focused; nothing
+// while no layout is shown.
 void show_top(progress_dialog_t *progress, tui_form_t *dialog) {
     if (tui_msgbox_t *question = progress->parts.cancel_question)
         question->ops->draw(question, question->boxed);
-    else
+    else if (ui_progress_shown(dialog))
         ui_progress_show_focus(dialog);
 }
 
+void report_failure(const progress_layout_t &layout) {
+    log_message(LOG_WARN, "[general] the progress dialog cannot be laid out for %dx%d: %s", COLS,
+                LINES, layout.failure != nullptr ? layout.failure : "unknown");
+}
+
+// Nothing stays on the screen of a layout made for another size: its
+// widgets hidden, its window blank in the screen's background, no part
+// left for the updates to draw on. The dialog keeps what it shows and its
+// open question for the next layout, at the next resize.
+void hide_layout(progress_dialog_t *progress, tui_form_t *dialog) {
+    if (progress->parts.cancel_question != nullptr)
+        tui_widget_destroy(progress->parts.cancel_question);
+    progress->parts = {};
+    for (int i = 0; i < dialog->widget_count; ++i) {
+        tui_widget_t *widget = dialog->widgets[i];
+        if (!tui_widget_exists(widget))
+            continue;
+        widget->visible = 0;
+        if (widget->ops->erase != nullptr)
+            widget->ops->erase(widget);
+    }
+    wbkgd(dialog->window, getbkgd(stdscr));
+    tui_window_erase(dialog->window);
+    curs_set(0);
+}
+
 void draw_dialog(progress_dialog_t *progress, tui_form_t *dialog) {
+    if (progress->parts.title == nullptr)
+        return;
     tui_form_refresh(progress->parts.shadow_form.get());
     tui_form_refresh(dialog);
     show_top(progress, dialog);
@@ -65,9 +95,11 @@ tui_form_t *ui_progress_create(const ptr_vector_t *messages, const char *title, 
     shown.with_total = with_total != 0;
     shown.with_messages = messages != nullptr;
     shown.with_abort = with_abort != 0;
-    progress_layout_t layout = progress_lay_out(shown);
-    if (!layout.form)
+    progress_layout_t layout = g_progress_lay_out(shown);
+    if (!layout.form) {
+        report_failure(layout);
         return nullptr;
+    }
     progress->parts = std::move(layout.parts);
     title_label(layout.form.get())->user_data = progress.get();
     draw_dialog(progress.release(), layout.form.get());
@@ -113,7 +145,7 @@ void keep_bar(bool *set, float kept[2], tui_slider_t *bar, const float value[2])
 
 void ui_progress_set_title(tui_form_t *dialog, const char *text) {
     if (progress_dialog_t *progress = ui_progress_of(dialog))
-        keep_row(&progress->shown.title, title_label(dialog), text);
+        keep_row(&progress->shown.title, progress->parts.title, text);
 }
 
 void ui_progress_set_file_text(tui_form_t *dialog, const char *text) {
@@ -157,6 +189,11 @@ void ui_progress_set_messages(tui_form_t *dialog, const ptr_vector_t *messages) 
     }
 }
 
+bool ui_progress_shown(tui_form_t *dialog) {
+    progress_dialog_t *progress = ui_progress_of(dialog);
+    return progress != nullptr && progress->parts.title != nullptr;
+}
+
 void ui_progress_show_focus(tui_form_t *dialog) {
     tui_widget_take_focus(tui_form_get_focus(dialog));
 }
@@ -186,8 +223,11 @@ void ui_progress_place(tui_form_t *dialog) {
     progress->laid_out.renew();
     if (const tui_msgbox_t *question = progress->parts.cancel_question)
         progress->shown.question_button = question->current_button;
-    progress_layout_t layout = progress_lay_out(progress->shown);
-    if (layout.form) {
+    progress_layout_t layout = g_progress_lay_out(progress->shown);
+    if (!layout.form) {
+        report_failure(layout);
+        hide_layout(progress, dialog);
+    } else {
         // The new layout takes the old one's place in the form that the
         // callers hold; the old one goes with the other form, and every
         // part of it with the record it is replaced by.

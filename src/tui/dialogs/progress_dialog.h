@@ -69,10 +69,14 @@ void ui_progress_destroy(tui_form_t *dialog);
 // Abort button stands in its place until the terminal has room again. The
 // open question shows where it finds room, over the dialog or inside the
 // notice; elsewhere it stays open unseen and takes no key. A layout that
-// cannot be made leaves the one before.
+// cannot be made is logged with the reason, and nothing of the dialog shows
+// (the one before, made for another size, goes) until the next resize.
 void ui_progress_place(tui_form_t *dialog);
 // When the terminal was resized since the dialog was laid out (a read
 // anywhere took the resize): ui_progress_place, and true.
 bool ui_progress_follow_resize(tui_form_t *dialog);
 // Shows the dialog's focused widget focused (cursor on, its focus slot).
 void ui_progress_show_focus(tui_form_t *dialog);
+// Whether a layout of the dialog is shown; not while the one for the
+// terminal's size could not be made.
+bool ui_progress_shown(tui_form_t *dialog);

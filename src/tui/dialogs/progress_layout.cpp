@@ -253,27 +253,36 @@ bool inside_frame(WINDOW *frame, WINDOW *window) {
             getbegx(window) + getmaxx(window) < getbegx(frame) + getmaxx(frame));
 }
 
+progress_layout_t failed(const char *what) {
+    progress_layout_t none;
+    none.failure = what;
+    return none;
+}
+
 }  // namespace
+
+progress_lay_out_fn g_progress_lay_out = progress_lay_out;
 
 progress_layout_t progress_lay_out(const progress_content_t &shown) {
     progress_layout_t layout;
     const layout_place_t place = place_for(shown);
     WINDOW *window = tui_window_new(place.height, place.width, place.y, place.x);
     if (window == nullptr)
-        return {};
+        return failed("its window cannot be made");
     layout.form.reset(tui_form_create_owned(window));
     if (!layout.form)
-        return {};
+        return failed("its form cannot be made");
     tui_form_t *dialog = layout.form.get();
     wbkgd(window, BACKGROUND);
     draw_frame(window);
     tui_refresh(window);
     layout.parts.whole = place.whole;
-    const bool made =
-        title_label(dialog, place.width, shown.title) != nullptr &&
-        (place.whole ? make_parts(dialog, &layout.parts, shown) : make_notice(dialog, place));
-    if (!made)
-        return {};
+    layout.parts.title = title_label(dialog, place.width, shown.title);
+    if (layout.parts.title == nullptr)
+        return failed("its title cannot be made");
+    if (place.whole ? !make_parts(dialog, &layout.parts, shown) : !make_notice(dialog, place))
+        return failed(place.whole ? "its texts, bars or button cannot be made"
+                                  : "its notice cannot be made");
     if (shown.asked)
         layout.parts.cancel_question = progress_place_question(dialog, shown, place.whole);
     layout.parts.shadow_form = make_shadow(place.height, place.width, place.y, place.x);

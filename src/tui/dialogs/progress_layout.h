@@ -48,6 +48,9 @@ struct progress_content_t {
 // but the question on the notice.
 struct progress_parts_t {
     bool whole = false;  // the whole dialog; else the notice
+    // The title on the top border; none while no layout is shown (the one
+    // for this size could not be made).
+    tui_label_t *title = nullptr;
     tui_label_t *file_line = nullptr;
     tui_label_t *total_line = nullptr;
     tui_slider_t *total_bar = nullptr;
@@ -62,10 +65,15 @@ struct progress_parts_t {
 struct progress_layout_t {
     form_ptr form;  // its first widget is the title label; none when a part can't be made
     progress_parts_t parts;
+    const char *failure = nullptr;  // without a form: what could not be made
 };
 
 // The layout for the terminal as it is now, drawn as it is made.
 progress_layout_t progress_lay_out(const progress_content_t &shown);
+// What the dialog lays itself out with: progress_lay_out, unless a test put
+// one of its own in its place.
+using progress_lay_out_fn = progress_layout_t (*)(const progress_content_t &shown);
+extern progress_lay_out_fn g_progress_lay_out;
 
 // The open question over the layout on form, made but not drawn: in the
 // middle of the whole dialog, or inside the notice's frame with its shadow.

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "fixtures/log_capture.h"
 #include "fixtures/testkit.h"
 #include "tui/dialogs/progress_fixture.h"
 
@@ -254,6 +256,72 @@ TEST_F(ProgressResizeTest, ATerminalTooSmallForTheDialogAndBackAgain) {
     }
 }
 
+// A layout that cannot be made for the new size: nothing of the one made
+// for the old size stays, nor is drawn by the updates that follow, only the
+// screen's background shows; the reason is logged. The next resize lays the
+// dialog out again with what it showed meanwhile.
+TEST_F(ProgressResizeTest, ALayoutThatCannotBeMadeLeavesOnlyTheBackground) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    testkit::LogCapture log;
+    struct refusal {
+        refusal() {
+            g_progress_lay_out = [](const progress_content_t &) {
+                progress_layout_t none;
+                none.failure = "refused here";
+                return none;
+            };
+        }
+        ~refusal() { g_progress_lay_out = progress_lay_out; }
+    };
+    const float file[2] = {100, 50};
+    dialog = ui_progress_create_full(nullptr, "Downloading files");
+    ASSERT_NE(dialog, nullptr);
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        if (asked) {
+            screen.feed({KEY_ENTER});
+            ASSERT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+            ASSERT_NE(question(), nullptr);
+        }
+        {
+            refusal refused;
+            screen.resize_now(12, 40);
+            ui_progress_redraw(dialog);
+            ui_progress_set_title(dialog, "<C>Checking file");
+            ui_progress_set_file_text(dialog, "File: 2/3");
+            ui_progress_set_file_bar(dialog, file);
+            ui_progress_redraw(dialog);
+            // A key read for the dialog draws nothing of it.
+            screen.feed({'x'});
+            EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+            ASSERT_EQ(screen.columns(), 40);
+            for (int y = 0; y < screen.rows(); ++y)
+                for (int x = 0; x < screen.columns(); ++x) {
+                    const testkit::ScreenCell c = screen.cell(y, x);
+                    ASSERT_TRUE(c.ch == L' ' && c.pair == 29) << y << "," << x << "\n"
+                                                               << screen.text();
+                }
+            EXPECT_NE(log.text().find("[general] the progress dialog cannot be laid out for "
+                                      "40x12: refused here"),
+                      std::string::npos)
+                << log.text();
+        }
+        screen.resize_now(30, 100);
+        ui_progress_redraw(dialog);
+        EXPECT_EQ(row_from(11, 20).rfind("┌" + repeat(HL, 20), 0), 0u) << screen.text();
+        EXPECT_NE(screen.row(11).find("Checking file"), std::string::npos) << screen.text();
+        EXPECT_EQ(screen.contains("Cancel download?"), asked) << screen.text();
+        if (!asked) {
+            EXPECT_EQ(row_from(14, 20).rfind("│            File: 2/3", 0), 0u) << screen.text();
+            EXPECT_EQ(filled(15, 29, 49), 24) << screen.text();
+        } else {
+            screen.feed({27});
+            EXPECT_EQ(ui_progress_poll_cancel(dialog, QUESTION), 0);
+            EXPECT_EQ(question(), nullptr);
+        }
+    }
+}
+
 // From 80 x 25 the terminal shrinks step by step below the dialog's size and
 // grows back the same way, the question open: at each size either the
 // question stands whole inside a whole notice, or the notice stands whole
@@ -345,6 +413,60 @@ TEST_F(ProgressLayoutTest, TheNoticeThroughSmallTerminals) {
     EXPECT_EQ(poll(), 0);
     expect_question_whole("[ No ]");
     expect_notice_whole(true, true);
+}
+
+// The download's dialog walked down from 100 x 30 to 10 x 5, ten times,
+// each resize landing in the middle of an update whose title changes (the
+// transfer's states): at every size the box on the screen is the one made
+// for that size, its four corners inside the terminal.
+TEST_F(ProgressLayoutTest, EveryBoxFitsTheTerminalThroughResizesDuringUpdates) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    const std::pair<int, int> sizes[] = {{100, 30}, {40, 12}, {30, 8}, {25, 7}, {22, 7},
+                                         {21, 6},   {20, 7},  {15, 6}, {10, 5}};
+    // The rows that a torrent's states give the title.
+    const char *const titles[] = {
+        "<C><#HL><#HL><#HL><#HL><#HL><#HL><#HL><#RT></9> Checking file "
+        "<!9><#LT><#HL><#HL><#HL><#HL><#HL><#HL><#HL>",
+        "<C><#HL><#HL><#HL><#HL><#HL><#RT></9> Downloading files <!9><#LT><#HL><#HL><#HL><#HL><#HL>",
+        "<C><#HL><#HL><#HL><#HL><#RT></9> Completed downloading <!9><#LT><#HL><#HL><#HL><#HL>",
+        "<C><#RT></9> Downloading metadata <!9><#LT>",
+        "Allocating",
+    };
+    screen.resize_now(30, 100);
+    tui_take_resize();
+    dialog = ui_progress_create_full(nullptr, "Downloading files");
+    ASSERT_NE(dialog, nullptr);
+    const float file[2] = {100, 50};
+    const float total[2] = {400, 100};
+    int update = 0;
+    for (int walk = 0; walk < 10; ++walk) {
+        for (auto [columns, rows] : sizes) {
+            SCOPED_TRACE(testing::Message() << "walk " << walk << ", " << columns << "x" << rows);
+            // One update as the download driver makes it, the resize in its
+            // middle; then one more, as the next second brings.
+            for (int twice = 0; twice < 2; ++twice, ++update) {
+                ui_progress_set_file_bar(dialog, file);
+                if (twice == 0)
+                    screen.resize_now(rows, columns);
+                ui_progress_set_title(dialog, titles[update % std::size(titles)]);
+                ui_progress_set_total_text(dialog, "Total: 100/400");
+                ui_progress_set_file_text(dialog, "File: 1/3");
+                ui_progress_set_total_bar(dialog, total);
+                ui_progress_redraw(dialog);
+            }
+            ASSERT_EQ(screen.columns(), columns);
+            int top = 0;
+            while (top < screen.rows() && screen.row(top).find("┌") == std::string::npos)
+                ++top;
+            ASSERT_LT(top, screen.rows()) << screen.text();
+            const std::wstring corners = columns_of(screen, top);
+            const int left = static_cast<int>(corners.find(L'┌'));
+            const Frame box = frame_at(screen, top, left);
+            EXPECT_TRUE(box.found()) << screen.text();
+            EXPECT_LE(box.x + box.width, columns) << screen.text();
+            EXPECT_LE(box.y + box.height, rows) << screen.text();
+        }
+    }
 }
 
 // A title wider than the whole dialog is cut between its corners too, and
