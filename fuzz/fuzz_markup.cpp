@@ -57,17 +57,24 @@ void round_trip(const chtype *cells, int length) {
 }
 
 // Escaped text shows as written (TABs still expand), with a blank after a
-// backslash that ends it.
+// backslash that ends it unless it is a row of its own.
 void escape_shows_text(const std::string &text) {
     if (text.find('\t') != std::string::npos)
         return;
-    cells_ptr cells(tui_markup_to_cells(tui_markup_escape(text).c_str(), nullptr, nullptr));
-    if (!cells)
-        return;
-    chars_ptr shown(tui_cells_to_text(cells.get()));
-    const std::string expected = text.ends_with('\\') ? text + " " : text;
-    if (shown && expected != shown.get())
-        fuzz_fail("escaped text shows otherwise");
+    const struct {
+        std::string markup, shown;
+    } escapes[] = {
+        {tui_markup_escape(text), text.ends_with('\\') ? text + " " : text},
+        {tui_markup_escape_row(text), text},
+    };
+    for (const auto &e : escapes) {
+        cells_ptr cells(tui_markup_to_cells(e.markup.c_str(), nullptr, nullptr));
+        if (!cells)
+            continue;
+        chars_ptr shown(tui_cells_to_text(cells.get()));
+        if (shown && e.shown != shown.get())
+            fuzz_fail("escaped text shows otherwise");
+    }
 }
 
 // Escaped text changes nothing of the markup after it: a tag there still

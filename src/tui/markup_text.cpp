@@ -116,7 +116,7 @@ tui_markup_line_t tui_markup_line_name(std::string_view markup, size_t i) {
     return line;
 }
 
-std::string tui_markup_escape(std::string_view text) {
+std::string tui_markup_escape_row(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 1);
     for (char c : text) {
@@ -124,7 +124,12 @@ std::string tui_markup_escape(std::string_view text) {
             out += '\\';
         out += c;
     }
-    if (!text.empty() && text.back() == '\\')
+    return out;
+}
+
+std::string tui_markup_escape(std::string_view text) {
+    std::string out = tui_markup_escape_row(text);
+    if (text.ends_with('\\'))
         out += ' ';
     return out;
 }

@@ -16,6 +16,10 @@ constexpr int TUI_MARKUP_MAX_COUNT = 4096;
 // "<" of the markup that follows it (the markup has no escape for a
 // backslash; one before anything but "<" shows as itself).
 std::string tui_markup_escape(std::string_view text);
+// The same for a text that is the whole of its markup (a row of its own,
+// which nothing follows): a backslash that ends it stays as it is, so the
+// row's characters are the text's (the scroll box saves its rows).
+std::string tui_markup_escape_row(std::string_view text);
 // Markup that shows outside text as written on one row of a title or a
 // list, with no control character: escaped as above, a line break or a tab
 // a blank, any other control (C0, DEL, C1, also a raw byte 0x80 to 0x9f
