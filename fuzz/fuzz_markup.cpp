@@ -56,23 +56,54 @@ void round_trip(const chtype *cells, int length) {
             fuzz_fail("the markup of the cells gives other cells");
 }
 
-// Escaped text shows as written (TABs still expand).
+// Escaped text shows as written (TABs still expand), with a blank after a
+// backslash that ends it unless it is a row of its own.
 void escape_shows_text(const std::string &text) {
     if (text.find('\t') != std::string::npos)
         return;
-    cells_ptr cells(tui_markup_to_cells(tui_markup_escape(text).c_str(), nullptr, nullptr));
-    if (!cells)
+    const struct {
+        std::string markup, shown;
+    } escapes[] = {
+        {tui_markup_escape(text), text.ends_with('\\') ? text + " " : text},
+        {tui_markup_escape_row(text), text},
+    };
+    for (const auto &e : escapes) {
+        cells_ptr cells(tui_markup_to_cells(e.markup.c_str(), nullptr, nullptr));
+        if (!cells)
+            continue;
+        chars_ptr shown(tui_cells_to_text(cells.get()));
+        if (shown && e.shown != shown.get())
+            fuzz_fail("escaped text shows otherwise");
+    }
+}
+
+// Escaped text changes nothing of the markup after it: a tag there still
+// sets and clears its attribute, and the cells before it are the text's.
+void escape_leaves_what_follows(const std::string &escaped) {
+    static const char FOLLOWING[] = "</B>x<!B>y";
+    int length = 0;
+    cells_ptr alone(tui_markup_to_cells(escaped.c_str(), &length, nullptr));
+    int followed_length = 0;
+    cells_ptr followed(
+        tui_markup_to_cells((escaped + FOLLOWING).c_str(), &followed_length, nullptr));
+    if (!alone || !followed)
         return;
-    chars_ptr shown(tui_cells_to_text(cells.get()));
-    if (shown && text != shown.get())
-        fuzz_fail("escaped text shows otherwise");
+    const chtype expected[] = {'x' | A_BOLD, 'y'};
+    if (followed_length != length + 2 ||
+        std::memcmp(followed.get(), alone.get(), sizeof(chtype) * length) != 0 ||
+        std::memcmp(followed.get() + length, expected, sizeof expected) != 0)
+        fuzz_fail("escaped text changes the markup after it");
 }
 
 // Outside text through the filter of rows shows plainly, with no control of
-// any kind on the screen: C0, DEL, C1 encoded or as a raw byte.
+// any kind on the screen: C0, DEL, C1 encoded or as a raw byte. Its row holds
+// whole characters only, each one of the text's own in the text's order: no
+// new one appears from the bytes around one that was left out.
 void outside_shows_no_control(const std::string &text) {
+    const std::string markup = tui_markup_outside(text);
+    escape_leaves_what_follows(markup);
     int length = 0;
-    cells_ptr cells(tui_markup_to_cells(tui_markup_outside(text).c_str(), &length, nullptr));
+    cells_ptr cells(tui_markup_to_cells(markup.c_str(), &length, nullptr));
     if (!cells)
         return;
     for (int i = 0; i < length; ++i)
@@ -82,11 +113,25 @@ void outside_shows_no_control(const std::string &text) {
     if (!shown)
         return;
     const std::string_view row(shown.get());
+    size_t in_text = 0;  // where the next of the text's characters is looked for
     for (size_t i = 0; i < row.size();) {
         const util_utf8_t u = util_utf8_at(row, i);
-        const long c = u.code >= 0 ? u.code : static_cast<unsigned char>(row[i]);
-        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f))
+        if (u.code < 0)
+            fuzz_fail("a byte that starts no character came through the filter");
+        if (u.code < 0x20 || u.code == 0x7f || (u.code >= 0x80 && u.code <= 0x9f))
             fuzz_fail("a control came through the filter of outside text");
+        if (u.code >= 0x80) {
+            const std::string_view character = row.substr(i, u.size);
+            for (;;) {
+                if (in_text >= text.size())
+                    fuzz_fail("a character that the text does not hold came through the filter");
+                const util_utf8_t t = util_utf8_at(text, in_text);
+                const bool same = text.compare(in_text, t.size, character) == 0;
+                in_text += t.size;
+                if (same && t.code >= 0)
+                    break;
+            }
+        }
         i += u.size;
     }
 }
@@ -132,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         cut_shows_a_start(text, cells.get(), length);
     }
     escape_shows_text(text);
+    escape_leaves_what_follows(tui_markup_escape(text));
     outside_shows_no_control(text);
     return 0;
 }

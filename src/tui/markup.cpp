@@ -23,28 +23,7 @@ const attr_letter_t ATTR_LETTERS[] = {
     {.letter = 'S', .attr = A_STANDOUT}, {.letter = 'U', .attr = A_UNDERLINE},
 };
 
-struct line_name_t {
-    char name[3];
-    unsigned char acs;  // index into the curses line-drawing table
-};
-
-const line_name_t LINE_NAMES[] = {
-    {.name = "UL", .acs = 'l'}, {.name = "UR", .acs = 'k'}, {.name = "LL", .acs = 'm'},
-    {.name = "LR", .acs = 'j'}, {.name = "LT", .acs = 't'}, {.name = "RT", .acs = 'u'},
-    {.name = "TT", .acs = 'w'}, {.name = "BT", .acs = 'v'}, {.name = "HL", .acs = 'q'},
-    {.name = "VL", .acs = 'x'}, {.name = "PL", .acs = 'n'}, {.name = "DA", .acs = '.'},
-    {.name = "LA", .acs = ','}, {.name = "RA", .acs = '+'}, {.name = "UA", .acs = '-'},
-    {.name = "DI", .acs = '`'}, {.name = "CB", .acs = 'a'}, {.name = "DG", .acs = 'f'},
-    {.name = "PM", .acs = 'g'}, {.name = "BU", .acs = '~'}, {.name = "S1", .acs = 'o'},
-    {.name = "S9", .acs = 's'},
-};
-
 int is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-// A count read from outside text, cut to the cap.
-uint64_t add_digit(uint64_t value, unsigned char c) {
-    return std::min<uint64_t>(value * 10 + (c - '0'), TUI_MARKUP_MAX_COUNT);
-}
 
 // Counts cells in the first pass (out none) and writes them in the second.
 struct cell_sink_t {
@@ -71,45 +50,24 @@ struct text_t {
 // The leading tag, at the first character only: a justification, a bullet
 // or an indent. Returns where the body starts.
 size_t leading_tag(text_t t, cell_sink_t &sink, int *justification) {
-    const char *text = t.text;
-    const size_t len = t.len;
-    auto at = [&](size_t k) { return t.at(k); };
-    size_t i = 0;
-    *justification = TUI_POS_LEFT;
-    if (at(0) == '<') {
-        unsigned char tag = at(1);
-        if ((tag == 'C' || tag == 'R' || tag == 'L') && at(2) == '>') {
-            if (tag == 'C')
-                *justification = TUI_POS_CENTER;
-            else if (tag == 'R')
-                *justification = TUI_POS_RIGHT;
-            i = 3;
-        } else if (tag == 'B' && at(2) == '=') {
-            sink.put(' ', 3);
-            for (i = 3; i < len && text[i] != '>'; ++i) {
-                if (text[i] == '\t')
-                    sink.put_tab(A_BOLD);
-                else
-                    sink.put(static_cast<unsigned char>(text[i]) | A_BOLD);
-            }
-            if (i < len) {
-                sink.put(' ');
-                ++i;
-            }
-        } else if (tag == 'I' && at(2) == '=') {
-            uint64_t indent = 0;
-            size_t digits = 0;
-            for (size_t k = 3; k < len && text[k] != '>'; ++k) {
-                if (is_digit(text[k])) {
-                    indent = add_digit(indent, text[k]);
-                    ++digits;
-                }
-            }
-            sink.put(' ', indent);
-            i = std::min(len, 4 + digits);
+    const tui_markup_lead_t lead = tui_markup_leading_tag(std::string_view(t.text, t.len));
+    *justification = lead.tag == 'C'   ? TUI_POS_CENTER
+                     : lead.tag == 'R' ? TUI_POS_RIGHT
+                                       : TUI_POS_LEFT;
+    if (lead.tag == 'B') {
+        sink.put(' ', 3);
+        for (size_t i = 3; i < lead.bullet_end; ++i) {
+            if (t.text[i] == '\t')
+                sink.put_tab(A_BOLD);
+            else
+                sink.put(t.at(i) | A_BOLD);
         }
+        if (lead.closed)
+            sink.put(' ');
+    } else if (lead.tag == 'I') {
+        sink.put(' ', lead.indent);
     }
-    return i;
+    return lead.body;
 }
 
 // Outside a tag, at i: an escaped "<", a tab, any other byte, or the start
@@ -147,29 +105,12 @@ size_t scan_attr_item(text_t t, size_t i, chtype *attrs) {
 }
 
 // A line name at i: "#", two letters and perhaps a repeat count in
-// parentheses. Returns where the scan goes on: the text's end when it ended
-// inside the count.
+// parentheses. Returns where the scan goes on.
 size_t scan_line_name(text_t t, size_t i, chtype attrs, cell_sink_t &sink) {
-    const line_name_t *line = nullptr;
-    for (const line_name_t &entry : LINE_NAMES)
-        if (t.at(i + 1) == entry.name[0] && t.at(i + 2) == entry.name[1])
-            line = &entry;
-    if (line == nullptr)
-        return i + 1;
-    chtype cell = NCURSES_ACS(line->acs) | attrs;
-    size_t k = i + 3;
-    if (t.at(k) != '(') {
-        sink.put(cell);
-        return k;
-    }
-    uint64_t repeat = 0;
-    for (++k; k < t.len && t.text[k] != ')'; ++k)
-        if (is_digit(t.text[k]))
-            repeat = add_digit(repeat, t.text[k]);
-    if (k >= t.len)
-        return t.len;
-    sink.put(cell, repeat);
-    return k + 1;
+    const tui_markup_line_t line = tui_markup_line_name(std::string_view(t.text, t.len), i);
+    if (line.acs != 0)
+        sink.put(NCURSES_ACS(line.acs) | attrs, line.repeat);
+    return line.end;
 }
 
 // The body from i: characters, escapes and tabs outside tags; attribute

@@ -21,9 +21,6 @@ enum tui_position_t : int {
     TUI_POS_FULL = 9007,
 };
 
-// Indent and repeat counts of outside texts are cut to this many cells.
-constexpr int TUI_MARKUP_MAX_COUNT = 4096;
-
 // The largest colour pair markup can give: items of two digits at most,
 // combined bit by bit.
 constexpr int TUI_MARKUP_MAX_PAIR = 127;

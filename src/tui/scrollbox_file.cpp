@@ -73,9 +73,10 @@ int tui_scrollbox_exec(tui_scrollbox_t *box, const char *const argv[], int posit
     if (!live(box))
         return -1;
     int added = 0;
-    // What the command writes is text, not markup: it shows as written.
+    // What the command writes is text, not markup: it shows as written, and
+    // a saved row is the line it was.
     auto add = [&](std::string_view line) {
-        tui_scrollbox_add_line(box, tui_markup_escape(line).c_str(), position);
+        tui_scrollbox_add_line(box, tui_markup_escape_row(line).c_str(), position);
         ++added;
     };
     int status = 0;

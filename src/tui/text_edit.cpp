@@ -50,22 +50,34 @@ char_info_t char_at(const char *p) {
 int columns_of(const char_info_t &info) { return info.size == 0 ? 0 : info.first.columns; }
 
 // Whether the parts, put together in this order, read as the same units of
-// the locale as each does on its own. An edit that moves a byte that is no
-// whole character (a setting read from the file) next to others must not
-// join them into a character that none of them was.
+// the locale and the same characters as each does on its own. An edit that
+// moves a byte that is no whole character (a setting read from the file)
+// next to others must not join them into a character that none of them
+// was, nor may it put a character before a mark that opens a part: the
+// mark would join it, one character where there were two.
 bool joins_nothing(std::initializer_list<std::string_view> parts) {
+    // Where each unit starts, and whether it opens a character there.
+    struct unit_t {
+        size_t at;
+        bool opens;
+        bool operator==(const unit_t &) const = default;
+    };
+    const auto units_of = [](std::string_view text, size_t base, std::vector<unit_t> &out) {
+        for (size_t i = 0; i < text.size();) {
+            const util_char_t u = util_char_at(text, i, i == 0);
+            out.push_back({.at = base + i, .opens = i == 0 || u.columns != 0});
+            i += u.size;
+        }
+    };
     std::string whole;
-    std::vector<size_t> apart;
+    std::vector<unit_t> apart;
     for (std::string_view part : parts) {
-        for (size_t i = 0; i < part.size(); i += util_char_at(part, i, i == 0).size)
-            apart.push_back(whole.size() + i);
+        units_of(part, whole.size(), apart);
         whole += part;
     }
-    size_t k = 0;
-    for (size_t i = 0; i < whole.size(); i += util_char_at(whole, i, i == 0).size, ++k)
-        if (k >= apart.size() || apart[k] != i)
-            return false;
-    return k == apart.size();
+    std::vector<unit_t> together;
+    units_of(whole, 0, together);
+    return together == apart;
 }
 
 // The bytes of c in the locale's encoding, or -1.
@@ -122,11 +134,18 @@ int tui_text_insert(char *text, int limit, int index, wchar_t c, int *next) {
     if (size < 0 || length > limit - size)
         return -1;
     index = std::clamp(index, 0, tui_text_length(text));
+    const std::string_view added(bytes, static_cast<size_t>(size));
     // An accent joins the character before it; at the start there is none.
-    if (index == 0 && util_char_at(std::string_view(bytes, static_cast<size_t>(size)), 0, false)
-                              .columns == 0)
+    const bool accent = util_char_at(added, 0, false).columns == 0;
+    if (index == 0 && accent)
         return -1;
     int offset = tui_text_offset(text, index);
+    // Any other character stays apart from those around it: before an
+    // accent that opens the text it would take the accent.
+    const std::string_view all(text, static_cast<size_t>(length));
+    if (!accent && !joins_nothing({all.substr(0, static_cast<size_t>(offset)), added,
+                                   all.substr(static_cast<size_t>(offset))}))
+        return -1;
     std::memmove(text + offset + size, text + offset, static_cast<size_t>(length - offset + 1));
     std::memcpy(text + offset, bytes, static_cast<size_t>(size));
     if (next != nullptr) {

@@ -56,16 +56,18 @@ std::vector<tui_text_char_t> tui_text_chars(const char *text);
 // Inserts the character c (encoded in the locale's multibyte encoding)
 // before character index; an index past the end appends, so the text never
 // holds anything behind a gap. Refused for a zero character, one the locale
-// cannot encode, one that would take the text past limit bytes, and a
-// zero-width one with no character before it to join. Returns where it
+// cannot encode, one that would take the text past limit bytes, a
+// zero-width one with no character before it to join, and any other before
+// a zero-width one that opens the text (it would join it). Returns where it
 // went, or -1 when refused; next (may be none) gets the index of the
 // character after it, where a cursor that typed it stands: one on, or the
 // same for an accent that joined the character before.
 int tui_text_insert(char *text, int limit, int index, wchar_t c, int *next = nullptr);
 // Removes character index, accents and all; refused when there is none.
 // Both edits are refused too when the bytes they bring together would read
-// as another character: a byte that is no whole character stays one of its
-// own through every edit.
+// as another character, or when a zero-width character that opens the text
+// would join the one put before it: a byte that is no whole character
+// stays one of its own, and two characters stay two, through every edit.
 tui_edit_result_t tui_text_remove(char *text, int index);
 // Exchanges characters index and index + 1; refused unless both exist.
 tui_edit_result_t tui_text_swap(char *text, int index);

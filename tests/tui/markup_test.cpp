@@ -186,6 +186,40 @@ TEST_F(MarkupTest, EscapedOutsideTextShowsAsWritten) {
     }
 }
 
+// A text that ends in a backslash would escape the "<" of the tag that
+// follows it. Each caller's tag after such a text still ends the text's
+// attributes, and the text shows as written (a blank after the backslash).
+TEST_F(MarkupTest, EscapedTextLeavesTheTagAfterItAlone) {
+    const struct {
+        const char *caller;
+        const char *before;
+        const char *after;  // the caller's tag and text after the value
+        const char *after_shown;
+        chtype attrs;
+    } cases[] = {
+        {"a check's value", "</B>", "<!B>", "", A_BOLD},
+        {"the host's release line", "</9>", "<!9>", "", cp(9)},
+        {"the authentication dialog's address", "</B>", "<!B>.", ".", A_BOLD},
+        {"the settings screen's file", "</B>", "<!B> file.", " file.", A_BOLD},
+        {"the welcome screen's log", "</B>", "<!B>.", ".", A_BOLD},
+    };
+    const struct {
+        const char *name;
+        std::string (*escape)(std::string_view);
+    } escapers[] = {{"escape", tui_markup_escape}, {"outside", tui_markup_outside}};
+    for (const auto &e : escapers) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.caller);
+            // A plain x after it all shows whether the tag ended the attributes.
+            const std::string markup = c.before + e.escape("ab\\") + c.after + "x";
+            const Converted got = convert(markup.c_str());
+            const std::string value = "ab\\ ";
+            EXPECT_EQ(got.cells, text(value, c.attrs) + text(std::string(c.after_shown) + "x"))
+                << markup;
+        }
+    }
+}
+
 TEST_F(MarkupTest, OutsideTextForARowIsOneLineWithoutControls) {
     const struct {
         const char *text;
@@ -196,10 +230,15 @@ TEST_F(MarkupTest, OutsideTextForARowIsOneLineWithoutControls) {
         {"bell\a esc\x1b[1m del\x7f", "bell esc[1m del"},
         {"c1\xc2\x85 kept: \xc3\xa9 \xe2\x80\x94", "c1 kept: \xc3\xa9 \xe2\x80\x94"},
         {"</B>not bold", "</B>not bold"},
-        // Whole characters are left out, so the bytes around one never join
-        // into a control; a raw C1 byte is one to an 8-bit terminal.
-        {"a\xc2\x01\x85z", "a\xc2z"},
+        // Whole characters are left out and a byte that starts none shows
+        // as "?", so the bytes around a left-out one never join into a
+        // control or any other character; a raw C1 byte is a control to an
+        // 8-bit terminal.
+        {"a\xc2\x01\x85z", "a?z"},
         {"csi\x9b" "31m", "csi31m"},
+        {"\xd7\x05\xa5", "??"},
+        {"\xe2\x01\xa2\xac", "???"},
+        {"\xef\x01\xbb\x01\xbf", "???"},
     };
     for (const auto &c : cases) {
         std::string row = tui_markup_outside(c.text);
@@ -233,6 +272,10 @@ TEST_F(MarkupTest, ACutNeverPartsAnEscapeOrATag) {
         {"<I=4>x", 3, 0},
         {"x<#HL(3)>y", 5, 1},
         {"x<#HL(3)>y", 9, 9},
+        // A line name's count reads on to its ")", past a ">" in it.
+        {"<#HL(>)#HL(", 10, 0},
+        {"x<#HL(>)>y", 8, 1},
+        {"<I=xx<#HL(>)#HL(", 15, 0},
         {"a<b", 2, 2},         // a "<" that opens no tag is text
         {"ab<", 3, 3},
         {"ab", 10, 2},

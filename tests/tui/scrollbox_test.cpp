@@ -572,6 +572,10 @@ TEST_F(ScrollboxTest, ACommandsOutputAsWritten) {
     EXPECT_EQ(lines_of(box).back(), "partial");
     EXPECT_EQ(tui_scrollbox_exec(box, nullptr, 0), -1);
     EXPECT_EQ(lines_of(box).size(), 5u);
+    // A line that ends in a backslash is kept as it is.
+    const char *const backslash[] = {"/usr/bin/printf", "ends in \\\\", nullptr};
+    EXPECT_EQ(tui_scrollbox_exec(box, backslash, TUI_POS_BOTTOM), 1);
+    EXPECT_EQ(lines_of(box).back(), "ends in \\");
 }
 
 TEST_F(ScrollboxTest, AProgramThatCannotStartIsAFailure) {

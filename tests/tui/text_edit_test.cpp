@@ -133,8 +133,9 @@ TEST_F(TextEditTest, InsertEncodesWholeCharacters) {
         {"an accent joins the character before", "ab", 9, 1, L'\u0301', 1, 1,
          "a\xcc\x81" "b"},
         {"an accent at the start has nothing to join", "ab", 9, 0, L'\u0301', -1, 0, "ab"},
-        {"a letter before a lone accent takes it", "\xcc\x81" "b", 9, 0, L'e', 0, 1,
-         "e\xcc\x81" "b"},
+        // The accent would join the letter and the two characters become one.
+        {"a letter before an accent that opens the text", "\xcc\x81" "b", 9, 0, L'e', -1, 0,
+         "\xcc\x81" "b"},
         {"exactly the limit", "ab", 5, 2, L'\u20ac', 2, 3, "ab\xe2\x82\xac"},
         {"one byte over the limit", "abc", 5, 3, L'\u20ac', -1, 0, "abc"},
         {"a zero character", "ab", 9, 0, L'\0', -1, 0, "ab"},
@@ -269,6 +270,12 @@ TEST_F(TextEditTest, LineEdits) {
          "\xc3 \xa9", 0, 1, "..!"},
         {"a backspace that would join them keeps the cursor", "\xe2\x82x\xac", 9, 9, "$<\b",
          "\xe2\x82x\xac", 0, 3, "..!"},
+        // An accent that opens the text joins no letter: no edit may put one
+        // before it, which would make one character of two.
+        {"a swap that would put a letter before an opening accent", "\xcc\x81" "b", 9, 9,
+         "^%%", "\xcc\x81" "b", 0, 0, ".!!"},
+        {"a letter typed before an opening accent", "\xcc\x81" "b", 9, 9, "^e",
+         "\xcc\x81" "b", 0, 0, ".!"},
     };
     for (const LineCase &c : cases) {
         Buffer b(c.limit, c.text);
@@ -396,6 +403,10 @@ TEST_F(TextEditTest, GridEdits) {
          5, 0, 0, 3, "\b", "\xe2\x82x\xac", 0, 0, 3, "!"},
         {"a swap that would join broken bytes", "\xa9\xe2\x82", 9, 2, 5, 0, 0, 0, "%",
          "\xa9\xe2\x82", 0, 0, 0, "!"},
+        {"a swap that would put a letter before an opening accent", "\xcc\x81" "b", 9, 2, 5,
+         0, 0, 0, "%", "\xcc\x81" "b", 0, 0, 0, "!"},
+        {"a letter typed before an opening accent", "\xcc\x81" "b", 9, 2, 5, 0, 0, 0, "e",
+         "\xcc\x81" "b", 0, 0, 0, "!"},
     };
     for (const GridCase &c : cases) {
         int limit = c.width * c.logical_rows + 1;
