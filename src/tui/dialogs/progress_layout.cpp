@@ -31,7 +31,13 @@ constexpr int NOTICE_ABORT_COLUMNS = 14;
 // What stands in the dialog's place on a terminal too small for it.
 const char *const NO_ROOM = "Your screen is too narrow/short to show the progress.";
 
+// A frame needs two columns. On a window one column wide curses' wborder
+// reads the cell right of each row's only one and, when what lies there
+// looks like the rest of a wide character, blanks it: a write past the row,
+// into whatever the heap holds beside it.
 void draw_frame(WINDOW *window) {
+    if (getmaxx(window) < 2)
+        return;
     wborder(window, ACS_VLINE, ACS_VLINE, ACS_HLINE, ACS_HLINE, 0, 0, 0, 0);
 }
 

@@ -469,6 +469,47 @@ TEST_F(ProgressLayoutTest, EveryBoxFitsTheTerminalThroughResizesDuringUpdates) {
     }
 }
 
+// A terminal one column wide has no room for a frame, and curses draws
+// none there soundly: its border on a window one column wide reaches past
+// the rows (valgrind sees the reads; the writes that follow from what lies
+// there corrupt the heap, which a later delwin reports). At each such size
+// nothing of a frame is on the column, whatever the dialog's kind or the
+// question's state; grown back, the dialog is whole again.
+TEST_F(ProgressLayoutTest, NoFrameOnATerminalOneColumnWide) {
+    KR_NEEDS(signals_keep_thread_state, NO_THREAD_STATE_AFTER_SIGNALS);
+    const std::pair<int, int> sizes[] = {{100, 20}, {1, 21}, {1, 2}, {1, 1}, {60, 20},
+                                         {1, 2},    {1, 22}, {1, 2}};
+    const std::wstring frame = L"┌┐└┘│─";
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        screen.resize_now(30, 100);
+        tui_take_resize();
+        ui_progress_destroy(dialog);
+        dialog = asked ? ui_progress_create_full(nullptr, "Downloading files")
+                       : ui_progress_create(nullptr, "Extracting", 0, 0, 0);
+        ASSERT_NE(dialog, nullptr);
+        if (asked) {
+            screen.feed({KEY_ENTER});
+            ASSERT_EQ(poll(), 0);
+        }
+        for (auto [columns, rows] : sizes) {
+            SCOPED_TRACE(testing::Message() << columns << "x" << rows);
+            screen.resize_now(rows, columns);
+            ui_progress_redraw(dialog);
+            ASSERT_EQ(screen.columns(), columns);
+            if (columns > 1)
+                continue;
+            // The top row is the title's; none below it shows a frame.
+            for (int y = 1; y < rows; ++y)
+                EXPECT_EQ(frame.find(columns_of(screen, y)[0]), std::wstring::npos)
+                    << y << "\n" << screen.text();
+        }
+        screen.resize_now(30, 100);
+        ui_progress_redraw(dialog);
+        EXPECT_TRUE(frame_at(screen, asked ? 11 : 14, 20).found()) << screen.text();
+    }
+}
+
 // A title wider than the whole dialog is cut between its corners too, and
 // so is a wider one set later.
 TEST_F(ProgressLayoutTest, ATitleWiderThanTheDialogStaysBetweenItsCorners) {
