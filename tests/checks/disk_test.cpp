@@ -152,26 +152,14 @@ TEST(RealMounts, ATmpfsIsMeasuredLikeADisk) {
 // disk_free_space of the path in a child process running as uid; -1 when
 // it could not be measured.
 int64_t free_space_as(uid_t uid, const std::string &path) {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
+    const testkit::child_said_t child = testkit::run_in_child(uid, [&](std::string *said) {
         int64_t available = -1;
-        if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
-            _exit(2);
         if (disk_free_space(path.c_str(), &available) != 0)
-            _exit(3);
-        _exit(write(out[1], &available, sizeof available) == sizeof available ? 0 : 4);
-    }
-    close(out[1]);
-    int64_t available = -1;
-    if (read(out[0], &available, sizeof available) != sizeof available)
-        available = -1;
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-    return available;
+            return 3;
+        *said = std::to_string(available);
+        return 0;
+    });
+    return child.status == 0 ? std::stoll(child.said) : -1;
 }
 
 TEST(RealMounts, TheSuperusersReserveIsFreeForRootOnly) {

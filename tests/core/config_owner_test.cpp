@@ -45,30 +45,15 @@ protected:
 // The repository that the user reads from the file, as that user; empty when
 // the file cannot be read.
 std::string repository_read_by_nobody(const std::string &conf) {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
-            _exit(2);
+    const testkit::child_said_t child = testkit::run_in_child(NOBODY, [&](std::string *said) {
         std::unique_ptr<context_t> ctx(new context_t(CONTEXT_DEFAULTS));
         ctx_set_field(ctx->conf_path, conf.c_str());
         if (config_load(ctx.get()) != 0)
-            _exit(1);
-        const std::string repository = ctx->repository;
-        _exit(write(out[1], repository.data(), repository.size()) < 0 ? 3 : 0);
-    }
-    close(out[1]);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        said.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "";
+            return 1;
+        *said = ctx->repository;
+        return 0;
+    });
+    return child.status == 0 ? child.said : "";
 }
 
 TEST_F(ConfigOwner, TheUsersFileStaysTheUsersAndPrivate) {

@@ -407,28 +407,13 @@ TEST_F(ConfigFile, AFileItsOwnerMadeReadOnlyIsKept) {
     ASSERT_EQ(chmod(tmp_.path().c_str(), 0755), 0);
     ctx_set_field(ctx_->conf_path, conf.c_str());
     ctx_set_field(ctx_->repository, "http://new");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
+    const testkit::child_said_t child = testkit::run_in_child(65534, [&](std::string *said) {
         const int r = config_save(ctx_.get());
-        const std::string said = log_last_message();
-        if (write(out[1], said.data(), said.size()) < 0)
-            _exit(3);
-        _exit(r == OP_ERROR ? 0 : 1);
-    }
-    close(out[1]);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        said.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        *said = log_last_message();
+        return r == OP_ERROR ? 0 : 1;
+    });
+    EXPECT_EQ(child.status, 0);
+    const std::string &said = child.said;
     EXPECT_EQ(said, "[config] error saving configuration file " + conf + " (Permission denied)");
     EXPECT_EQ(testkit::read_file(conf), "REPOSITORY = http://kept\n");
     EXPECT_EQ(testkit::file_mode(conf), 0400);
